@@ -1,0 +1,3 @@
+'use strict';
+// The compiled addon; `npm run build` puts it at build/vantle.node.
+module.exports = require('./build/vantle.node');
