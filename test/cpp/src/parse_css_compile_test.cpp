@@ -119,5 +119,48 @@ TEST(CompileCss, ThemePrePassRunsFirstAndItsOutputIsWhatIsLocated) {
       << failure("/* long comment */a:b;", false, true);
 }
 
+TEST(CompileCss, ComponentSheetWithThemeEndToEnd) {
+  Theme theme;
+  theme.prefix = "ds";
+  theme.breakpoints.emplace();
+  (*theme.breakpoints)["md"] = "768px";
+  const std::string css = R"(/*! card */
+.card {
+  padding: $spacing.md;
+  color: $colors.text;
+  &:hover { color: $colors.primary; }
+  .title { font-size: 1.50rem; }
+}
+@screen md {
+  .card { padding: $spacing.lg; }
+}
+)";
+  auto outcome = compile_css(css, kSource, true, true, &theme);
+  ASSERT_TRUE(std::holds_alternative<CompiledCss>(outcome)) << std::get<std::string>(outcome);
+  const CompiledCss& result = std::get<CompiledCss>(outcome);
+  EXPECT_EQ(result.css, R"(.qBu-ea_card {
+  padding: var(--ds-spacing-md);
+  color: var(--ds-colors-text);
+}
+
+.qBu-ea_card:hover {
+  color: var(--ds-colors-primary);
+}
+
+.qBu-ea_card .qBu-ea_title {
+  font-size: 1.5rem;
+}
+
+@media (min-width: 768px) {
+  .qBu-ea_card {
+    padding: var(--ds-spacing-lg);
+  }
+}
+)");
+  const ClassNameMap expected = {{"card", "qBu-ea_card"}, {"title", "qBu-ea_title"}};
+  EXPECT_EQ(result.class_names, expected);
+  EXPECT_TRUE(take_log_entries().empty());
+}
+
 }  // namespace
 }  // namespace vantle
