@@ -56,6 +56,7 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
       type_(type),
       arena_(arena),
       lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx) {
+  context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
   if (type.declaration_file) context_ |= kAmbient;
 }
@@ -217,7 +218,7 @@ void Parser::check_identifier(const Token& t) {
     }
     if (reserved) error(t.start, "Keywords cannot contain escape characters");
   }
-  if (t.kind == TokenKind::Await && has(kModule) && !has(kInFunction) && !type_.typescript)
+  if (t.kind == TokenKind::Await && has(kModule))
     error(t.start, "'await' is reserved in modules");
   if (t.kind == TokenKind::Await && has(kInClassFieldInit) && !type_.typescript)
     error(t.start, "'await' is not allowed in class field initialisers");
