@@ -257,7 +257,7 @@ std::vector<std::string_view> channel_tokens(std::string_view args) {
 // Shortest decimal text with at most six significant digits.
 std::string number_text(Real value) {
   char buffer[32];
-  if (std::fabs(value) < 5e-7) return "0";
+  if (std::fabs(value) < 5e-5) return "0";  // rounding noise of the conversions, not a channel value
   int digits = 6 - static_cast<int>(std::floor(std::log10(std::fabs(value)))) - 1;
   std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(digits, 0, 12), value);
   std::string text = buffer;
@@ -330,7 +330,9 @@ std::optional<WideColor> parse_wide_color(std::string_view function, std::string
 }
 
 std::string srgb_hex(const WideColor& color) {
-  Vec3 rgb = gamut_map_srgb(*to_xyz_d65(color));
+  bool srgb =
+      color.form == WideColor::Form::Predefined && color.space == "srgb" && in_srgb_gamut(color.channels);
+  Vec3 rgb = srgb ? color.channels : gamut_map_srgb(*to_xyz_d65(color));
   auto byte = [](Real v) {
     return static_cast<unsigned>(std::lround(std::clamp(v, Real(0), Real(1)) * 255));
   };

@@ -16,6 +16,7 @@ struct WideColor {
   std::string_view space;  // for Predefined: "display-p3", "srgb", "rec2020", ...
   std::array<float, 3> channels;
   float alpha;
+  bool operator==(const WideColor&) const = default;
 };
 
 // Parses the arguments of one colour call; none when a channel is not a literal (var(), calc(),
