@@ -71,7 +71,6 @@ function componentFile(count) {
   }
   return code;
 }
-const base = componentFile(40);
 let perByte1x = 0;
 for (const factor of [1, 10, 100]) {
   const code = componentFile(40 * factor);
@@ -81,6 +80,5 @@ for (const factor of [1, 10, 100]) {
   console.log(`scaling ${factor}x (${(code.length / 1e6).toFixed(2)} MB): ${ms.toFixed(2)} ms, ` +
     `time per byte ${(perByte / perByte1x).toFixed(2)}x of 1x`);
 }
-void base;
 
 fs.rmSync(cssOutDir, { recursive: true, force: true });
