@@ -53,7 +53,7 @@ export function VantleBenchCard({ active, label }) {
   )` : `vantleCn('card', tone)`};
 }
 `;
-  return jsx ? body : body.replace(/VantleStyle, /, '');
+  return jsx ? body : body.replace('Style as VantleStyle, ', '');
 }
 
 // Returns [{ path, code }] with real sources plus the styled component.
