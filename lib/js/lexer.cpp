@@ -342,8 +342,7 @@ void Lexer::skip_trivia() {
         }
         return;
       case '-':
-        if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' &&
-            at(pos_ + 2) == '>') {
+        if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>') {
           skip_line_comment(pos_ + 3);
           continue;
         }
