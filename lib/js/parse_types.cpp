@@ -247,8 +247,9 @@ Node* Parser::parse_function_type(SourceOffset s, bool constructor, bool abstrac
     expect(TokenKind::Arrow);
     return fn;
   }
-  context_ = saved;
+  // The return type extends as far as it can, conditional types included.
   fn->return_type = parse_return_type_annotation(true);
+  context_ = saved;
   return finish(fn);
 }
 
@@ -327,8 +328,9 @@ Node* Parser::parse_infer_type() {
   auto* infer = make<TSInferType>(NodeKind::TSInferType, s);
   auto* param = make<TSTypeParameter>(NodeKind::TSTypeParameter, start());
   param->name = parse_binding_identifier();
-  if (at(TokenKind::Extends) && !has(kDisallowConditionalTypes)) {
-    // `infer U extends C` — unless this `extends` starts a conditional type.
+  if (at(TokenKind::Extends)) {
+    // `infer U extends C`, unless (outside an extends clause) this `extends` starts a conditional type.
+    bool in_extends_clause = has(kDisallowConditionalTypes);
     Checkpoint c = checkpoint();
     auto saved_errors = diagnostics_.errors.size();
     next();
@@ -336,19 +338,7 @@ Node* Parser::parse_infer_type() {
     context_ |= kDisallowConditionalTypes;
     Node* constraint = parse_type();
     context_ = saved;
-    if (failed() || at(TokenKind::Question)) {
-      diagnostics_.fatal = false;
-      diagnostics_.errors.resize(saved_errors);
-      rewind(c);
-    } else {
-      param->constraint = constraint;
-    }
-  } else if (at(TokenKind::Extends) && has(kDisallowConditionalTypes)) {
-    Checkpoint c = checkpoint();
-    auto saved_errors = diagnostics_.errors.size();
-    next();
-    Node* constraint = parse_type();
-    if (failed() || at(TokenKind::Question)) {
+    if (failed() || (!in_extends_clause && at(TokenKind::Question))) {
       diagnostics_.fatal = false;
       diagnostics_.errors.resize(saved_errors);
       rewind(c);
