@@ -832,6 +832,7 @@ TSTypeParameterDeclaration* Parser::parse_type_parameters_opt(bool allow_const_m
 TSTypeParameterInstantiation* Parser::parse_type_arguments() {
   lexer_.split_less();
   auto* args = make<TSTypeParameterInstantiation>(NodeKind::TSTypeParameterInstantiation, start());
+  open_type_arguments_.push_back(args->start);
   expect(TokenKind::Less);
   std::size_t base = scratch_.size();
   std::uint32_t saved = context_;
@@ -844,6 +845,7 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments() {
   args->params = list_from<Node>(base);
   if (args->params.empty()) error(args->start, "Type argument list cannot be empty");
   expect(TokenKind::Greater);
+  if (!failed()) open_type_arguments_.pop_back();
   return finish(args);
 }
 
@@ -864,13 +866,21 @@ bool Parser::can_follow_type_arguments_in_expression() {
   return tok().newline_before() || is_binary_operator_token(kind()) || !starts_expression(kind());
 }
 
+// A `<` whose list never closed in a failed attempt never will: remembering those keeps the parse linear
+// on inputs like `a < b < c < ...`.
 TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
-  return try_parse([&]() -> TSTypeParameterInstantiation* {
+  if (not_type_arguments_.count(start())) return nullptr;
+  std::size_t open = open_type_arguments_.size();
+  TSTypeParameterInstantiation* result = try_parse([&]() -> TSTypeParameterInstantiation* {
     TSTypeParameterInstantiation* args = parse_type_arguments();
     if (failed()) return nullptr;
     if (!can_follow_type_arguments_in_expression()) return nullptr;
     return args;
   });
+  for (std::size_t i = open; i < open_type_arguments_.size(); ++i)
+    not_type_arguments_.insert(open_type_arguments_[i]);
+  open_type_arguments_.resize(open);
+  return result;
 }
 
 }  // namespace vantle::js
