@@ -1,0 +1,60 @@
+#include "lib/util/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vantle::util {
+namespace {
+
+std::vector<char32_t> decode_all(std::string_view text, bool allow_surrogates = false) {
+  std::vector<char32_t> out;
+  for (std::size_t pos = 0; pos < text.size();) out.push_back(decode_utf8(text, pos, allow_surrogates));
+  return out;
+}
+
+TEST(Utf8, DecodesValidSequences) {
+  EXPECT_EQ(decode_all("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"),
+            (std::vector<char32_t>{U'a', U'\u00E4', U'\u20AC', U'\U0001F600'}));
+}
+
+TEST(Utf8, InvalidBytesBecomeOneReplacementEach) {
+  const struct {
+    std::string_view text;
+    std::size_t replacements;
+  } cases[] = {
+      {"\xFF", 1},              // never a lead byte
+      {"\x80", 1},              // stray continuation
+      {"\xC0\xAF", 2},          // overlong slash
+      {"\xE2\x82", 2},          // truncated
+      {"\xED\xA0\x80", 3},      // surrogate, not allowed by default
+      {"\xF4\x90\x80\x80", 4},  // above U+10FFFF
+  };
+  for (const auto& c : cases) {
+    const auto decoded = decode_all(c.text);
+    EXPECT_EQ(decoded, std::vector<char32_t>(c.replacements, kReplacementCharacter)) << c.text.size();
+  }
+}
+
+TEST(Utf8, LoneSurrogatesRoundTripInTheirThreeByteForm) {
+  std::string text;
+  append_utf8(text, 0xD800);
+  EXPECT_EQ(text, "\xED\xA0\x80");
+  EXPECT_EQ(decode_all(text, /*allow_surrogates=*/true), std::vector<char32_t>{0xD800});
+}
+
+TEST(Utf8, EncodesEveryLength) {
+  std::string text;
+  for (char32_t c : {U'a', U'\u00E4', U'\u20AC', U'\U0001F600'}) append_utf8(text, c);
+  EXPECT_EQ(text, "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
+}
+
+TEST(Utf8, Utf16LengthCountsAstralCharactersTwice) {
+  EXPECT_EQ(utf16_length(""), 0u);
+  EXPECT_EQ(utf16_length("abc"), 3u);
+  EXPECT_EQ(utf16_length("\xC3\xA4\xF0\x9F\x98\x80"), 3u);
+  EXPECT_EQ(utf16_length("\xFF"), 1u);
+}
+
+}  // namespace
+}  // namespace vantle::util
