@@ -8,6 +8,7 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
 }
 
 void CodeWriter::write(std::string_view text) {
+  indent_if_pending();
   out_.append(text);
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -28,15 +29,17 @@ void CodeWriter::write(std::string_view text) {
 
 void CodeWriter::newline() {
   out_ += '\n';
-  out_.append(level_, '\t');
   ++line_;
-  column_ = level_;
+  column_ = 0;
+  indent_pending_ = true;
 }
 
 void CodeWriter::map(uint32_t source_offset, std::string_view name) {
   if (!source_lines_) return;
   uint32_t name_index = name.empty() ? SourceMapBuilder::no_name : mappings_.name_index(name);
-  mappings_.add(position(), source_lines_->position(source_offset), name_index);
+  TextPosition generated = position();
+  if (indent_pending_) generated.column = level_;
+  mappings_.add(generated, source_lines_->position(source_offset), name_index);
 }
 
 SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string> source_content) && {

@@ -20,24 +20,27 @@ class CodeWriter {
   void write(std::string_view text);
   // ASCII text without line terminators: keywords, punctuation, numbers, most identifiers.
   void write_ascii(std::string_view text) {
+    indent_if_pending();
     out_.append(text);
     column_ += static_cast<uint32_t>(text.size());
   }
   void write_char(char c) {
+    indent_if_pending();
     out_ += c;
     ++column_;
   }
-  // A line feed followed by the current indentation.
+  // A line feed; the indentation level in force at the next write indents the new line.
   void newline();
   void indent() { ++level_; }
   void dedent() { --level_; }
 
   char last_char() const { return out_.empty() ? '\0' : out_.back(); }
-  size_t size() const { return out_.size(); }
-  bool at_line_start() const { return column_ == level_; }
+  // The output size once the pending indentation is written.
+  size_t size() const { return out_.size() + (indent_pending_ ? level_ : 0); }
+  bool at_line_start() const { return indent_pending_ || out_.empty(); }
   TextPosition position() const { return {line_, column_}; }
 
-  // Maps the current generated position to `source_offset`; a non-empty `name` is recorded too.
+  // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
   void map(uint32_t source_offset, std::string_view name = {});
   bool maps() const { return source_lines_.has_value(); }
 
@@ -45,7 +48,15 @@ class CodeWriter {
   SourceMap take_map(std::string source_name, std::optional<std::string> source_content) &&;
 
  private:
+  void indent_if_pending() {
+    if (!indent_pending_) return;
+    indent_pending_ = false;
+    out_.append(level_, '\t');
+    column_ = level_;
+  }
+
   std::string out_;
+  bool indent_pending_ = false;
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;
