@@ -222,9 +222,12 @@ void Printer::class_node(const Class* node) {
     return;
   }
   out_.indent();
+  const Node* previous = nullptr;
   for (const Node* member : body->body) {
     newline_before(member->start);
+    if (previous) keep_blank_line(previous, member);
     class_member(*this, member);
+    previous = member;
   }
   if (has_span) {
     newline_before(body->end - 1);

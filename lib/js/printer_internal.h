@@ -78,7 +78,10 @@ class Printer {
 
   // --- statements (print_statements.cpp)
   void statement(const Node* node);
-  void statement_list(const NodeList<Node>& statements);
+  // With `opens_prologue`, a leading string statement is parenthesised so that it stays a statement.
+  void statement_list(const NodeList<Node>& statements, bool opens_prologue = false);
+  // One empty line where the source has at least one between two neighbours.
+  void keep_blank_line(const Node* previous, const Node* next);
   void directives(const NodeList<Directive>& list);
   void block(const Node* node, const NodeList<Node>& statements,
              const NodeList<Directive>* prologue = nullptr);

@@ -119,9 +119,12 @@ void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  auto [it, inserted] = name_indexes_.try_emplace(std::string(name), static_cast<uint32_t>(names_.size()));
-  if (inserted) names_.emplace_back(name);
-  return it->second;
+  auto found = name_indexes_.find(name);
+  if (found != name_indexes_.end()) return found->second;
+  uint32_t index = static_cast<uint32_t>(names_.size());
+  names_.emplace_back(name);
+  name_indexes_.emplace(std::string(name), index);
+  return index;
 }
 
 SourceMap SourceMapBuilder::finish(std::string source_name, std::optional<std::string> source_content) && {

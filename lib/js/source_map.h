@@ -68,7 +68,11 @@ class SourceMapBuilder {
  private:
   std::string mappings_;
   std::vector<std::string> names_;
-  std::unordered_map<std::string, uint32_t> name_indexes_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_indexes_;
   bool has_mapping_ = false;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;

@@ -64,8 +64,10 @@ function suites(full) {
 }
 
 function babelOptions(file, script) {
-  const plugins = [];
-  if (/\.tsx?$/.test(file)) plugins.push(['typescript', { dts: file.endsWith('.d.ts') }]);
+  // TypeScript code uses the older decorators, which may decorate parameters.
+  const typescript = /\.tsx?$/.test(file);
+  const plugins = [typescript ? 'decorators-legacy' : 'decorators'];
+  if (typescript) plugins.push(['typescript', { dts: file.endsWith('.d.ts') }]);
   if (/\.(tsx|jsx)$/.test(file)) plugins.push('jsx');
   return { sourceType: script ? 'script' : 'module', plugins, errorRecovery: false, allowReturnOutsideFunction: false };
 }
