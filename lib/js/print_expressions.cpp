@@ -359,7 +359,7 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     }
     case NodeKind::FunctionExpression: {
       bool wrap = open(out_.size() == statement_start_ || out_.size() == export_default_start_);
-      function(node->as<Function>(), false);
+      function(node->as<Function>());
       close(wrap);
       return;
     }

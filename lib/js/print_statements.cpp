@@ -420,7 +420,7 @@ void Printer::statement(const Node* node) {
       semicolon();
       return;
     case NodeKind::FunctionDeclaration:
-      function(node->as<Function>(), false);
+      function(node->as<Function>());
       return;
     case NodeKind::ClassDeclaration:
       class_node(node->as<Class>());

@@ -59,7 +59,7 @@ void Printer::type_annotation(const TSTypeAnnotation* annotation) {
   type(annotation->type_annotation);
 }
 
-void Printer::type_parameters(const TSTypeParameterDeclaration* params) {
+void Printer::type_parameters(const TSTypeParameterDeclaration* params, bool of_arrow) {
   if (!params) return;
   begin(params);
   out_.write_char('<');
@@ -80,8 +80,7 @@ void Printer::type_parameters(const TSTypeParameterDeclaration* params) {
       type(p->default_type);
     }
   }
-  // `<T,>` keeps a lone type parameter of an arrow from reading as a JSX tag in .tsx files.
-  if (params->params.size() == 1 && !params->params[0]->constraint) out_.write_char(',');
+  if (of_arrow && params->params.size() == 1 && !params->params[0]->constraint) out_.write_char(',');
   out_.write_char('>');
 }
 
@@ -301,9 +300,18 @@ void Printer::type(const Node* node) {
     case NodeKind::TSConditionalType: {
       auto* t = node->as<TSConditionalType>();
       begin(node);
-      operand_type(*this, t->check_type, true);
+      // A function type would take the `extends` into its return type; a conditional one anywhere here.
+      NodeKind check = t->check_type->kind;
+      bool wrap = check == NodeKind::TSFunctionType || check == NodeKind::TSConstructorType ||
+                  check == NodeKind::TSConditionalType;
+      if (wrap) out_.write_char('(');
+      type(t->check_type);
+      if (wrap) out_.write_char(')');
       text(" extends ");
-      operand_type(*this, t->extends_type, true);
+      wrap = t->extends_type->kind == NodeKind::TSConditionalType;
+      if (wrap) out_.write_char('(');
+      type(t->extends_type);
+      if (wrap) out_.write_char(')');
       text(" ? ");
       type(t->true_type);
       text(" : ");

@@ -99,7 +99,7 @@ class Printer {
   void array_like(const Node* node, const NodeList<Node>& elements);
 
   // --- functions and classes (print_functions.cpp)
-  void function(const Function* node, bool as_statement_start);
+  void function(const Function* node);
   void arrow(const ArrowFunctionExpression* node, Level level, unsigned flags);
   void parameters(const Node* owner, const TSThisParameter* this_param,
                   const NodeList<FormalParameter>& params);
@@ -115,7 +115,8 @@ class Printer {
   // --- TypeScript (print_types.cpp)
   void type(const Node* node);
   void type_annotation(const TSTypeAnnotation* annotation);  // ": T", nothing when absent
-  void type_parameters(const TSTypeParameterDeclaration* params);
+  // `of_arrow`: a lone unconstrained parameter is written `<T,>`, which a .tsx file cannot read as a tag.
+  void type_parameters(const TSTypeParameterDeclaration* params, bool of_arrow = false);
   void type_arguments(const TSTypeParameterInstantiation* args);
   void type_member(const Node* member);
   void ts_declaration(const Node* node);
