@@ -313,6 +313,7 @@ void Printer::statement(const Node* node) {
         flush_comments(node->end - 1);
         out_.dedent();
       }
+      out_.dedent();
       if (!out_.at_line_start()) out_.newline();
       closing(node, '}');
       return;

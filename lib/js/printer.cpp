@@ -83,7 +83,7 @@ void Printer::print_comment(const Comment& comment) {
   if (comment.kind == CommentKind::Line || line_break_follows(source_, comment.end)) {
     out_.newline();
   } else {
-    space();
+    out_.soft_space();
   }
 }
 

@@ -102,7 +102,7 @@ function firstDifference(a, b, where = '') {
 
 const LINE_BREAK = /\r\n|[\r\n\u2028\u2029]/;
 
-function checkMap(mapText, input, output, file) {
+function checkMap(mapText, input, output, file, hasCode) {
   const json = JSON.parse(mapText);
   const keys = Object.keys(json).join(',');
   if (keys !== 'version,names,sources,sourcesContent,mappings') return `map members ${keys}`;
@@ -127,7 +127,7 @@ function checkMap(mapText, input, output, file) {
       problem = `name ${m.name} not in the output at ${m.generatedLine}:${m.generatedColumn}`;
     }
   });
-  if (!problem && count === 0 && output.trim().length > 0) problem = 'no mappings';
+  if (!problem && count === 0 && hasCode) problem = 'no mappings';
   return problem;
 }
 
@@ -181,7 +181,8 @@ function runSuite(suite, work) {
       result.failures.push(`${file}: comments differ`);
       return;
     }
-    const mapProblem = checkMap(fs.readFileSync(path.join(outDir, `${i}.map`), 'utf8'), input, output, file);
+    const hasCode = before.program.body.length > 0 || before.program.directives.length > 0;
+    const mapProblem = checkMap(fs.readFileSync(path.join(outDir, `${i}.map`), 'utf8'), input, output, file, hasCode);
     if (mapProblem) {
       result.failures.push(`${file}: ${mapProblem}`);
       return;
