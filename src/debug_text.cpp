@@ -8,7 +8,9 @@ namespace vantle {
 namespace {
 
 // Control characters and the line and paragraph separators have no printable form.
-bool is_unprintable(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+bool is_unprintable(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
 }  // namespace
 
@@ -21,12 +23,24 @@ std::string quote_debug_text(std::string_view text) {
     const size_t begin = pos;
     const char32_t c = util::decode_utf8(text, pos);
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\0': out += "\\0"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (is_unprintable(c)) {
           char buffer[16];
@@ -43,6 +57,8 @@ std::string quote_debug_text(std::string_view text) {
   return out;
 }
 
-std::string some_text_block(std::string_view text) { return "Some(\n    " + quote_debug_text(text) + ",\n)"; }
+std::string some_text_block(std::string_view text) {
+  return "Some(\n    " + quote_debug_text(text) + ",\n)";
+}
 
 }  // namespace vantle

@@ -33,8 +33,8 @@ TEST(IsClassAttributeName, PlainAndPatternEntries) {
       {{"/a{2,3}/"}, "baab", true},
       {{"/"}, "id", false},
       {{"/["}, "[", false},
-      {{"/[/"}, "[", false},      // not a valid expression, and not compared as text either
-      {{"/x/i"}, "x", false},     // text after the closing slash makes a plain entry
+      {{"/[/"}, "[", false},        // not a valid expression, and not compared as text either
+      {{"/x/i"}, "x", false},       // text after the closing slash makes a plain entry
       {{"/(a)\\1/"}, "aa", false},  // back-references are rejected by the engine
       {{"/a(?=b)/"}, "ab", false},  // so is look-around
       {{"", "class"}, "class", true},

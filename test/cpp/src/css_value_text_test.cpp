@@ -49,7 +49,7 @@ TEST(HyphenatePropertyName, CamelCaseBecomesHyphenated) {
       {"color", "color"},
       {"$_a-b", "$_a-b"},
       {"\xC3\x89tat\xC3\x89l\xC3\xA9", "\xC3\xA9tat-\xC3\xA9l\xC3\xA9"},  // É (U+00C9) lowers to é
-      {"a\xE2\x84\xAA", "a-k"},                                          // KELVIN SIGN lowers to k
+      {"a\xE2\x84\xAA", "a-k"},                                           // KELVIN SIGN lowers to k
       {"x\xE2\x85\xA0", "x-\xE2\x85\xB0"},  // ROMAN NUMERAL ONE is Uppercase without being a letter
       {"", ""},
   };

@@ -16,10 +16,10 @@ TEST(QuoteDebugText, EscapesAsLogMessagesShowThem) {
       {"say \"hi\" \\ 'there'", R"("say \"hi\" \\ 'there'")"},
       {std::string_view("\0x", 2), R"("\0x")"},
       {"\x01\x1f\x7f", R"("\u{1}\u{1f}\u{7f}")"},
-      {"\xC2\x85", R"("\u{85}")"},                                // a C1 control
-      {"\xE2\x80\xA8", R"("\u{2028}")"},                          // line separator
+      {"\xC2\x85", R"("\u{85}")"},                                           // a C1 control
+      {"\xE2\x80\xA8", R"("\u{2028}")"},                                     // line separator
       {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},  // non-ASCII stays
-      {"a\xFFz", "\"a\xEF\xBF\xBDz\""},                              // a malformed byte
+      {"a\xFFz", "\"a\xEF\xBF\xBDz\""},                                      // a malformed byte
   };
   for (const auto& c : cases) EXPECT_EQ(quote_debug_text(c.input), c.quoted) << c.input;
 }

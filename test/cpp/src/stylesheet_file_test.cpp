@@ -124,12 +124,13 @@ ssize_t scripted_write(int, const void* data, size_t size) {
     errno = static_cast<int>(-result);
     return -1;
   }
-  written.append(static_cast<const char*>(data), std::min(size, static_cast<size_t>(result)));
-  return result;
+  const size_t accepted = std::min(size, static_cast<size_t>(result));
+  written.append(static_cast<const char*>(data), accepted);
+  return static_cast<ssize_t>(accepted);
 }
 
 TEST(WriteAll, RetriesInterruptedAndPartialWrites) {
-  scripted_results = {2, -EINTR, 3, -EINTR, 10};
+  scripted_results = {2, -EINTR, 3, -EINTR, 100};
   written.clear();
   EXPECT_FALSE(write_all(0, "abcdefghij", scripted_write).has_value());
   EXPECT_EQ(written, "abcdefghij");
@@ -140,7 +141,8 @@ TEST(WriteAll, ZeroByteWriteAndOtherFailuresEndTheLoop) {
   written.clear();
   const auto zero = write_all(0, "abcdefghij", scripted_write);
   ASSERT_TRUE(zero.has_value());
-  EXPECT_EQ(describe_io_error(*zero), "Error {\n    kind: WriteZero,\n    message: \"failed to write whole buffer\",\n}");
+  EXPECT_EQ(describe_io_error(*zero),
+            "Error {\n    kind: WriteZero,\n    message: \"failed to write whole buffer\",\n}");
   EXPECT_EQ(written, "abcd");
 
   scripted_results = {-EACCES};
