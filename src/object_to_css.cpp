@@ -31,8 +31,8 @@ std::string value_text(const js::Node* value) {
       const auto* unary = value->as<js::UnaryExpression>();
       const bool sign = unary->op == js::UnaryOperator::Minus || unary->op == js::UnaryOperator::Plus;
       if (!sign || unary->argument->kind != NodeKind::NumericLiteral) return {};
-      return (unary->op == js::UnaryOperator::Minus ? "-" : "+") +
-             css_number_text(unary->argument->as<js::NumericLiteral>()->value);
+      std::string text(1, unary->op == js::UnaryOperator::Minus ? '-' : '+');
+      return text.append(css_number_text(unary->argument->as<js::NumericLiteral>()->value));
     }
     default:
       return {};

@@ -19,20 +19,13 @@ std::string hex_text(uint64_t value) {
   return buffer;
 }
 
-// The path's bytes followed by one 0xFF byte, hashed with SipHash-1-3 under the zero key.
-uint64_t path_hash(std::string_view file_path) {
-  std::string message(file_path);
-  message.push_back('\xFF');
-  return util::siphash13(0, 0, message);
-}
-
 std::string timestamp_suffix(const WallClock& clock) {
   const long long milliseconds = clock().count();
   if (milliseconds < 0) {
     log_message("Failed to get duration since UNIX_EPOCH, using fallback timestamp", LogLevel::Warn);
     return "-0";
   }
-  return "-" + std::to_string(milliseconds);
+  return std::string("-").append(std::to_string(milliseconds));
 }
 
 // Opens for writing, creating or truncating the file.
@@ -54,7 +47,7 @@ std::chrono::milliseconds system_wall_clock() {
 }
 
 std::string css_file_name(std::string_view file_path, bool append_timestamp, const WallClock& clock) {
-  std::string name = hex_text(path_hash(file_path));
+  std::string name = hex_text(util::terminated_text_hash(file_path));
   if (append_timestamp) name += timestamp_suffix(clock);
   return name + ".css";
 }
@@ -83,7 +76,8 @@ std::optional<IoError> write_all(int fd, std::string_view data, WriteCall write_
 
 void write_css_file(std::string_view css_out_dir, std::string_view file_name,
                     const std::vector<std::string>& compiled_css) {
-  const std::string full_path = std::string(css_out_dir) + "/" + std::string(file_name);
+  std::string full_path(css_out_dir);
+  full_path.append("/").append(file_name);
   const auto created = create_file(full_path);
   if (const auto* error = std::get_if<IoError>(&created)) {
     log_message("Failed to create file in css_out_dir: " + std::string(css_out_dir) +
