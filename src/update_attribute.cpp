@@ -104,7 +104,13 @@ void ClassNameRewriter::rewrite_object_keys(js::ObjectExpression& object) {
 }
 
 void ClassNameRewriter::rewrite_class_expression(js::Node* expression) {
-  if (expression == nullptr) return;
+  if (expression == nullptr || expression_depth_ >= js::Visitor::kMaxDepth) return;
+  ++expression_depth_;
+  rewrite_by_kind(expression);
+  --expression_depth_;
+}
+
+void ClassNameRewriter::rewrite_by_kind(js::Node* expression) {
   switch (expression->kind) {
     case NodeKind::StringLiteral:
       rewrite_class_string(*expression->as<js::StringLiteral>());

@@ -44,6 +44,7 @@ class ClassNameRewriter : public js::Visitor {
   void rewrite_class_expression(js::Node* expression);
 
  private:
+  void rewrite_by_kind(js::Node* expression);
   void rewrite_class_string(js::StringLiteral& literal);
   void rewrite_class_template(js::TemplateLiteral& template_literal);
   void record_class_identifier(const js::IdentifierReference& identifier);
@@ -58,6 +59,9 @@ class ClassNameRewriter : public js::Visitor {
   const ClassNameMap& class_names_;
   ComponentKey key_;
   std::vector<ClassReference>& class_references_;
+  // Nesting of the expression rule: operator chains such as a + b + ... carry no brackets, so the
+  // parser does not bound their depth.
+  uint32_t expression_depth_ = 0;
 };
 
 // Replaces every space-separated piece of `text` that is a local class name by its generated name;

@@ -6,8 +6,9 @@ const { transform, transformCode, sharedOutDir, drainLogs } = require('./support
 const imports = 'import { Style, cn } from "@vantlejs/client";\n';
 
 test('a 10 MB component file', () => {
-  const filler = 'const data = ["' + 'x'.repeat(1000) + '"];\n';
-  const code = imports + filler.repeat(10 * 1024) +
+  const text = 'x'.repeat(1000);
+  const filler = Array.from({ length: 10 * 1030 }, (_, i) => `const data${i} = ["${text}"];\n`).join('');
+  const code = imports + filler +
     'export function A() { return <div className="a"><Style>{`.a { color: red; }`}</Style></div>; }\n';
   assert.ok(code.length > 10 * 1024 * 1024);
   const result = transform(code);
@@ -82,8 +83,7 @@ test('a callback that re-enters transformCode runs the inner call on its own', (
   assert.notEqual(result.generatedCssName, inner[0].generatedCssName);
 });
 
-test('invalid UTF-8 never reaches the transform as such, and lone surrogates survive', () => {
+test('a lone surrogate in the source text reaches the transform as U+FFFD', () => {
   const code = `${imports}function A() { return <div title="\uD800"><Style>{\`.a{}\`}</Style></div>; }\n`;
-  const result = transform(code);
-  assert.ok(result);
+  assert.ok(transform(code).code.includes('title="\uFFFD"'));
 });

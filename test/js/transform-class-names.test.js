@@ -67,9 +67,11 @@ test('every row of the expression rule', () => {
     ['className={new String("btn")}', 'new String("btn")'],
     ['className={flag ? ["on"] : t(["off"])}', 'flag ? ["#on"] : t(["#off"])'],
   ];
+  // The printer's spacing is its own: compare without white space.
+  const squeeze = (text) => text.replace(/\s+/g, '');
   for (const [attribute, expected] of cases) {
     const code = component(attribute);
-    assert.ok(code.includes(expected), `${attribute}\n--- printed:\n${code}`);
+    assert.ok(squeeze(code).includes(squeeze(expected)), `${attribute}\n--- printed:\n${code}`);
   }
 });
 

@@ -28,7 +28,8 @@ function checkResult(result, source, filePath) {
   reparse(result.code, filePath);
   const map = JSON.parse(result.sourcemap);
   assert.deepEqual(map.sources, [filePath]);
-  assert.deepEqual(map.sourcesContent, [source]);
+  // The host hands the text over as UTF-8, where a lone surrogate reads as U+FFFD.
+  assert.deepEqual(map.sourcesContent, [source.toWellFormed()]);
   // Every mapped segment points into the original text.
   const lines = source.split(/\r\n|\r|\n|\u2028|\u2029/);
   for (const segments of decodedMappings(new TraceMap(map))) {
