@@ -28,6 +28,7 @@ void CodeWriter::write(std::string_view text) {
 }
 
 void CodeWriter::newline() {
+  if (soft_space_end_ == out_.size() && soft_space_end_ != 0) out_.pop_back();
   out_ += '\n';
   ++line_;
   column_ = 0;

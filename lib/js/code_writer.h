@@ -29,6 +29,11 @@ class CodeWriter {
     out_ += c;
     ++column_;
   }
+  // A space that a line feed right after it takes back.
+  void soft_space() {
+    write_char(' ');
+    soft_space_end_ = out_.size();
+  }
   // A line feed; the indentation level in force at the next write indents the new line.
   void newline();
   void indent() { ++level_; }
@@ -57,6 +62,7 @@ class CodeWriter {
 
   std::string out_;
   bool indent_pending_ = false;
+  size_t soft_space_end_ = 0;
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;

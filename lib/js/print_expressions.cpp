@@ -213,7 +213,7 @@ void Printer::object_like(const Node* node, const NodeList<Node>& properties) {
     return;
   }
   bool multiline = starts_multiline(source_, node, properties[0]);
-  out_.indent();
+  if (multiline) out_.indent();
   for (uint32_t i = 0; i < properties.size(); ++i) {
     if (i != 0) out_.write_char(',');
     if (multiline) {
@@ -231,7 +231,6 @@ void Printer::object_like(const Node* node, const NodeList<Node>& properties) {
     out_.dedent();
     if (!out_.at_line_start()) out_.newline();
   } else {
-    out_.dedent();
     if (node->end > node->start) flush_comments(node->end - 1);
     if (out_.last_char() != ' ') space();
   }
@@ -359,7 +358,7 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     }
     case NodeKind::FunctionExpression: {
       bool wrap = open(out_.size() == statement_start_ || out_.size() == export_default_start_);
-      function(node->as<Function>(), false);
+      function(node->as<Function>());
       close(wrap);
       return;
     }

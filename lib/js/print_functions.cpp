@@ -38,7 +38,7 @@ void Printer::decorators(const NodeList<Decorator>& list, bool inline_layout) {
     out_.write_char('@');
     bool plain = is_plain_decorator(d->expression);
     if (!plain) out_.write_char('(');
-    expression(d->expression, plain ? Level::New : Level::Lowest);
+    expression(d->expression, Level::Lowest);
     if (!plain) out_.write_char(')');
     bool break_line = !inline_layout && d->end > d->start && d->end < source_.size() &&
                       (source_[d->end] == '\n' || source_[d->end] == '\r');
@@ -97,7 +97,7 @@ void Printer::method_tail(const Function* fn) {
   }
 }
 
-void Printer::function(const Function* node, bool) {
+void Printer::function(const Function* node) {
   begin(node);
   if (node->declare) text("declare ");
   if (node->async) text("async ");
@@ -117,7 +117,7 @@ void Printer::arrow(const ArrowFunctionExpression* node, Level level, unsigned f
   }
   begin(node);
   if (node->async) text("async ");
-  type_parameters(node->type_parameters);
+  type_parameters(node->type_parameters, true);
   parameters(node, nullptr, node->params);
   type_annotation(node->return_type);
   text(" => ");
@@ -222,9 +222,12 @@ void Printer::class_node(const Class* node) {
     return;
   }
   out_.indent();
+  const Node* previous = nullptr;
   for (const Node* member : body->body) {
     newline_before(member->start);
+    if (previous) keep_blank_line(previous, member);
     class_member(*this, member);
+    previous = member;
   }
   if (has_span) {
     newline_before(body->end - 1);

@@ -148,7 +148,7 @@ void Printer::module_declaration(const Node* node) {
       text("export default ");
       switch (decl->kind) {
         case NodeKind::FunctionDeclaration:
-          function(decl->as<Function>(), false);
+          function(decl->as<Function>());
           return;
         case NodeKind::ClassDeclaration:
           class_body_only_ = decorators_first;

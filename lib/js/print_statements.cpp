@@ -71,10 +71,43 @@ void Printer::directives(const NodeList<Directive>& list) {
   }
 }
 
-void Printer::statement_list(const NodeList<Node>& statements) {
+// A string expression statement first in a body would read as a directive.
+static bool reads_as_directive(const Node* statement) {
+  return statement->kind == NodeKind::ExpressionStatement &&
+         statement->as<ExpressionStatement>()->expression->kind == NodeKind::StringLiteral;
+}
+
+void Printer::statement_list(const NodeList<Node>& statements, bool opens_prologue) {
+  const Node* previous = nullptr;
   for (const Node* s : statements) {
     newline_before(s->start);
-    statement(s);
+    if (previous) keep_blank_line(previous, s);
+    if (!previous && opens_prologue && reads_as_directive(s)) {
+      begin(s);
+      out_.write_char('(');
+      expression(s->as<ExpressionStatement>()->expression, Level::Lowest);
+      text(");");
+    } else {
+      statement(s);
+    }
+    previous = s;
+  }
+}
+
+void Printer::keep_blank_line(const Node* previous, const Node* next) {
+  if (previous->end <= previous->start || next->start <= previous->end || next->start > source_.size())
+    return;
+  int breaks = 0;
+  for (SourceOffset i = previous->end; i < next->start; ++i) {
+    char c = source_[i];
+    if (c == '\n') {
+      if (++breaks == 2) {
+        out_.newline();
+        return;
+      }
+    } else if (c != ' ' && c != '\t' && c != '\r') {
+      breaks = 0;
+    }
   }
 }
 
@@ -89,7 +122,7 @@ void Printer::block(const Node* node, const NodeList<Node>& statements, const No
   }
   out_.indent();
   if (prologue) directives(*prologue);
-  statement_list(statements);
+  statement_list(statements, prologue && prologue->empty());
   if (has_span) {
     newline_before(node->end - 1);
     flush_comments(node->end - 1);
@@ -280,6 +313,7 @@ void Printer::statement(const Node* node) {
         flush_comments(node->end - 1);
         out_.dedent();
       }
+      out_.dedent();
       if (!out_.at_line_start()) out_.newline();
       closing(node, '}');
       return;
@@ -371,7 +405,10 @@ void Printer::statement(const Node* node) {
       } else {
         for_init_start_ = out_.size();
         if (is_of) for_of_init_start_ = out_.size();
+        bool wrap = is_of && (is_identifier_named(left, "let") || is_identifier_named(left, "async"));
+        if (wrap) out_.write_char('(');
         pattern(left);
+        if (wrap) out_.write_char(')');
       }
       text(is_of ? " of " : " in ");
       expression(right, is_of ? Level::Comma : Level::Lowest);
@@ -384,7 +421,7 @@ void Printer::statement(const Node* node) {
       semicolon();
       return;
     case NodeKind::FunctionDeclaration:
-      function(node->as<Function>(), false);
+      function(node->as<Function>());
       return;
     case NodeKind::ClassDeclaration:
       class_node(node->as<Class>());

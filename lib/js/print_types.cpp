@@ -5,21 +5,23 @@ namespace vantle::js {
 
 namespace {
 
-// Types that must be parenthesised as an operand of a union, intersection, array, indexed access or
-// type operator.
-bool is_loose_type(const Node* t, bool in_union) {
+// Where a type stands as an operand, from the loosest slot to the tightest.
+enum class TypeSlot { UnionMember, IntersectionMember, OperatorOperand, Postfix };
+
+// A type that would bind differently without parentheses in `slot` (`T[]` and `T[K]` are postfix).
+bool needs_type_parentheses(const Node* t, TypeSlot slot) {
   switch (t->kind) {
     case NodeKind::TSFunctionType:
     case NodeKind::TSConstructorType:
     case NodeKind::TSConditionalType:
       return true;
     case NodeKind::TSUnionType:
-      return !in_union;
+      return slot != TypeSlot::UnionMember;
     case NodeKind::TSIntersectionType:
-      return false;
+      return slot >= TypeSlot::OperatorOperand;
     case NodeKind::TSTypeOperator:
     case NodeKind::TSInferType:
-      return !in_union;
+      return slot == TypeSlot::Postfix;
     default:
       return false;
   }
@@ -59,7 +61,7 @@ void Printer::type_annotation(const TSTypeAnnotation* annotation) {
   type(annotation->type_annotation);
 }
 
-void Printer::type_parameters(const TSTypeParameterDeclaration* params) {
+void Printer::type_parameters(const TSTypeParameterDeclaration* params, bool of_arrow) {
   if (!params) return;
   begin(params);
   out_.write_char('<');
@@ -80,8 +82,7 @@ void Printer::type_parameters(const TSTypeParameterDeclaration* params) {
       type(p->default_type);
     }
   }
-  // `<T,>` keeps a lone type parameter of an arrow from reading as a JSX tag in .tsx files.
-  if (params->params.size() == 1 && !params->params[0]->constraint) out_.write_char(',');
+  if (of_arrow && params->params.size() == 1 && !params->params[0]->constraint) out_.write_char(',');
   out_.write_char('>');
 }
 
@@ -97,8 +98,8 @@ void Printer::type_arguments(const TSTypeParameterInstantiation* args) {
 }
 
 // A type operand, in parentheses when it would otherwise bind differently.
-static void operand_type(Printer& p, const Node* t, bool in_union) {
-  bool wrap = is_loose_type(t, in_union);
+static void operand_type(Printer& p, const Node* t, TypeSlot slot) {
+  bool wrap = needs_type_parentheses(t, slot);
   if (wrap) p.out_.write_char('(');
   p.type(t);
   if (wrap) p.out_.write_char(')');
@@ -217,7 +218,7 @@ void Printer::type(const Node* node) {
       return;
     case NodeKind::TSArrayType:
       begin(node);
-      operand_type(*this, node->as<TSArrayType>()->element_type, false);
+      operand_type(*this, node->as<TSArrayType>()->element_type, TypeSlot::Postfix);
       text("[]");
       return;
     case NodeKind::TSTupleType: {
@@ -241,7 +242,7 @@ void Printer::type(const Node* node) {
     }
     case NodeKind::TSOptionalType:
       begin(node);
-      operand_type(*this, node->as<TSOptionalType>()->type_annotation, false);
+      operand_type(*this, node->as<TSOptionalType>()->type_annotation, TypeSlot::Postfix);
       out_.write_char('?');
       return;
     case NodeKind::TSRestType:
@@ -257,11 +258,7 @@ void Printer::type(const Node* node) {
       begin(node);
       for (uint32_t i = 0; i < types.size(); ++i) {
         if (i != 0) text(is_union ? " | " : " & ");
-        const Node* t = types[i];
-        bool wrap = is_loose_type(t, is_union) || (!is_union && t->kind == NodeKind::TSUnionType);
-        if (wrap) out_.write_char('(');
-        type(t);
-        if (wrap) out_.write_char(')');
+        operand_type(*this, types[i], is_union ? TypeSlot::UnionMember : TypeSlot::IntersectionMember);
       }
       return;
     }
@@ -286,13 +283,13 @@ void Printer::type(const Node* node) {
       text(t->operator_kind == TSTypeOperatorKind::Keyof    ? "keyof "
            : t->operator_kind == TSTypeOperatorKind::Unique ? "unique "
                                                             : "readonly ");
-      operand_type(*this, t->type_annotation, false);
+      operand_type(*this, t->type_annotation, TypeSlot::OperatorOperand);
       return;
     }
     case NodeKind::TSIndexedAccessType: {
       auto* t = node->as<TSIndexedAccessType>();
       begin(node);
-      operand_type(*this, t->object_type, false);
+      operand_type(*this, t->object_type, TypeSlot::Postfix);
       out_.write_char('[');
       type(t->index_type);
       closing(node, ']');
@@ -301,9 +298,18 @@ void Printer::type(const Node* node) {
     case NodeKind::TSConditionalType: {
       auto* t = node->as<TSConditionalType>();
       begin(node);
-      operand_type(*this, t->check_type, true);
+      // A function type would take the `extends` into its return type; a conditional one anywhere here.
+      NodeKind check = t->check_type->kind;
+      bool wrap = check == NodeKind::TSFunctionType || check == NodeKind::TSConstructorType ||
+                  check == NodeKind::TSConditionalType;
+      if (wrap) out_.write_char('(');
+      type(t->check_type);
+      if (wrap) out_.write_char(')');
       text(" extends ");
-      operand_type(*this, t->extends_type, true);
+      wrap = t->extends_type->kind == NodeKind::TSConditionalType;
+      if (wrap) out_.write_char('(');
+      type(t->extends_type);
+      if (wrap) out_.write_char(')');
       text(" ? ");
       type(t->true_type);
       text(" : ");

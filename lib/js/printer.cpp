@@ -38,7 +38,7 @@ void Printer::print_program(const Program& program) {
   }
   directives(program.directives);
   if (!program.directives.empty() && !program.body.empty()) newline_before(program.body[0]->start);
-  statement_list(program.body);
+  statement_list(program.body, program.directives.empty());
   newline_before(UINT32_MAX);
   flush_comments(UINT32_MAX);
   if (!out_.at_line_start()) out_.newline();
@@ -83,7 +83,7 @@ void Printer::print_comment(const Comment& comment) {
   if (comment.kind == CommentKind::Line || line_break_follows(source_, comment.end)) {
     out_.newline();
   } else {
-    space();
+    out_.soft_space();
   }
 }
 

@@ -78,7 +78,10 @@ class Printer {
 
   // --- statements (print_statements.cpp)
   void statement(const Node* node);
-  void statement_list(const NodeList<Node>& statements);
+  // With `opens_prologue`, a leading string statement is parenthesised so that it stays a statement.
+  void statement_list(const NodeList<Node>& statements, bool opens_prologue = false);
+  // One empty line where the source has at least one between two neighbours.
+  void keep_blank_line(const Node* previous, const Node* next);
   void directives(const NodeList<Directive>& list);
   void block(const Node* node, const NodeList<Node>& statements,
              const NodeList<Directive>* prologue = nullptr);
@@ -96,7 +99,7 @@ class Printer {
   void array_like(const Node* node, const NodeList<Node>& elements);
 
   // --- functions and classes (print_functions.cpp)
-  void function(const Function* node, bool as_statement_start);
+  void function(const Function* node);
   void arrow(const ArrowFunctionExpression* node, Level level, unsigned flags);
   void parameters(const Node* owner, const TSThisParameter* this_param,
                   const NodeList<FormalParameter>& params);
@@ -112,7 +115,8 @@ class Printer {
   // --- TypeScript (print_types.cpp)
   void type(const Node* node);
   void type_annotation(const TSTypeAnnotation* annotation);  // ": T", nothing when absent
-  void type_parameters(const TSTypeParameterDeclaration* params);
+  // `of_arrow`: a lone unconstrained parameter is written `<T,>`, which a .tsx file cannot read as a tag.
+  void type_parameters(const TSTypeParameterDeclaration* params, bool of_arrow = false);
   void type_arguments(const TSTypeParameterInstantiation* args);
   void type_member(const Node* member);
   void ts_declaration(const Node* node);

@@ -94,10 +94,19 @@ void append_vlq(std::string& out, int64_t value) {
 }
 
 void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32_t name) {
-  if (has_mapping_ && generated.line == last_generated_.line && generated.column == last_generated_.column) {
+  if (pending_ && pending_->generated.line == generated.line &&
+      pending_->generated.column == generated.column) {
+    if (pending_->name == no_name && name != no_name) *pending_ = {generated, original, name};
     return;
   }
-  has_mapping_ = true;
+  if (pending_) encode(*pending_);
+  pending_ = Segment{generated, original, name};
+}
+
+void SourceMapBuilder::encode(const Segment& segment) {
+  const TextPosition& generated = segment.generated;
+  const TextPosition& original = segment.original;
+  const uint32_t name = segment.name;
   if (generated.line > last_generated_.line) {
     mappings_.append(generated.line - last_generated_.line, ';');
     last_generated_ = {generated.line, 0};
@@ -119,12 +128,17 @@ void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  auto [it, inserted] = name_indexes_.try_emplace(std::string(name), static_cast<uint32_t>(names_.size()));
-  if (inserted) names_.emplace_back(name);
-  return it->second;
+  auto found = name_indexes_.find(name);
+  if (found != name_indexes_.end()) return found->second;
+  uint32_t index = static_cast<uint32_t>(names_.size());
+  names_.emplace_back(name);
+  name_indexes_.emplace(std::string(name), index);
+  return index;
 }
 
 SourceMap SourceMapBuilder::finish(std::string source_name, std::optional<std::string> source_content) && {
+  if (pending_) encode(*pending_);
+  pending_.reset();
   SourceMap map;
   map.names = std::move(names_);
   map.sources.push_back(std::move(source_name));

@@ -58,18 +58,29 @@ class SourceMapBuilder {
  public:
   static constexpr uint32_t no_name = UINT32_MAX;
 
-  // Adds a mapping; generated positions must not go backwards. A second mapping at the same generated
-  // position as the previous one is dropped.
+  // Adds a mapping; generated positions must not go backwards. Of mappings at one generated position the
+  // first is kept, except that a named one replaces an unnamed one.
   void add(TextPosition generated, TextPosition original, uint32_t name = no_name);
   uint32_t name_index(std::string_view name);
 
   SourceMap finish(std::string source_name, std::optional<std::string> source_content) &&;
 
  private:
+  struct Segment {
+    TextPosition generated;
+    TextPosition original;
+    uint32_t name;
+  };
+  void encode(const Segment& segment);
+
+  std::optional<Segment> pending_;
   std::string mappings_;
   std::vector<std::string> names_;
-  std::unordered_map<std::string, uint32_t> name_indexes_;
-  bool has_mapping_ = false;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_indexes_;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;
   int64_t last_original_column_ = 0;

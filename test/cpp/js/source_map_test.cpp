@@ -61,6 +61,7 @@ TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
   builder.add({0, 0}, {0, 0});
   builder.add({0, 4}, {0, 6}, foo);
   builder.add({0, 4}, {9, 9});  // same generated position: dropped
+  builder.add({2, 1}, {7, 7});  // replaced by the named one that follows
   builder.add({2, 1}, {1, 2}, builder.name_index("bar"));
   builder.add({2, 5}, {1, 0}, builder.name_index("foo"));
   SourceMap map = std::move(builder).finish("a.js", std::nullopt);
