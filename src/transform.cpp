@@ -25,9 +25,18 @@ bool passes_extension_gate(std::string_view path) {
   return extension == "js" || extension == "jsx" || extension == "ts" || extension == "tsx";
 }
 
-void walk_program(TransformVisitor& visitor, js::Program& program, VisitMode mode) {
+// Walks every top-level statement in `mode`; false when a subtree was skipped for its depth.
+bool walk_program(TransformVisitor& visitor, js::Program& program, VisitMode mode) {
   visitor.start_pass(mode);
   for (js::Node* statement : program.body) visitor.walk_statement(statement);
+  return !visitor.too_deep();
+}
+
+// A tree nested too deeply to be walked whole cannot be transformed faithfully, and printing it would
+// exhaust the stack.
+std::nullopt_t reject_deep_tree(const std::string& file_path) {
+  log_message("Failed to transform " + file_path + ": the code is nested too deeply", LogLevel::Error);
+  return std::nullopt;
 }
 
 // Groups the collected pieces per component and compiles them; fills the visitor's class-name maps.
@@ -69,11 +78,14 @@ std::optional<TransformResult> run_transform(std::string code, std::string file_
   const js::ScopeAnalysis scope(program);
   TransformVisitor visitor(scope, arena, options.class_name_list);
 
-  walk_program(visitor, program, VisitMode::Collect);
+  if (!scope.complete() || !walk_program(visitor, program, VisitMode::Collect))
+    return reject_deep_tree(file_path);
   std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
   if (compiled_css.empty()) return std::nullopt;
-  walk_program(visitor, program, VisitMode::StripAndRewrite);
-  walk_program(visitor, program, VisitMode::RewriteVariables);
+  if (!walk_program(visitor, program, VisitMode::StripAndRewrite) ||
+      !walk_program(visitor, program, VisitMode::RewriteVariables)) {
+    return reject_deep_tree(file_path);
+  }
 
   remove_marker_statements(program);
   std::string generated_css_name =

@@ -67,6 +67,7 @@ void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declarati
 void TransformVisitor::collect_style_tags(js::NodeList<js::Node>& statements, ComponentKey function_start) {
   StyleTagCollector collector(scope_, style_symbols_);
   for (js::Node* statement : statements) collector.walk_statement(statement);
+  nested_walk_too_deep_ |= collector.depth_exceeded();
   if (current_class_) enclosing_classes_[function_start] = *current_class_;
   if (!collector.found) return;
   style_tag_starts_.insert(collector.starts.begin(), collector.starts.end());
@@ -79,6 +80,7 @@ void TransformVisitor::rewrite_function_body(js::NodeList<js::Node>& statements,
   ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
                              function_start, class_references_);
   for (js::Node* statement : statements) rewriter.walk_statement(statement);
+  nested_walk_too_deep_ |= rewriter.depth_exceeded();
 }
 
 void TransformVisitor::process_function_body(js::NodeList<js::Node>& statements,

@@ -39,6 +39,9 @@ class TransformVisitor : public js::Visitor {
   void visit_variable_declaration(js::VariableDeclaration& declaration) override;
   void visit_import_declaration(js::ImportDeclaration& declaration) override;
 
+  // Whether a walk, this one or one started from a hook, skipped a subtree nested beyond the depth limit.
+  bool too_deep() const { return depth_exceeded() || nested_walk_too_deep_; }
+
   // Filled by the first walk.
   VantlePropertyCollector properties;
   ComponentStyles component_styles;
@@ -70,6 +73,7 @@ class TransformVisitor : public js::Visitor {
   // The third walk's index: each symbol's first reference in `class_references_`.
   std::unordered_map<js::SymbolIndex, ClassReference> first_references_;
   RewriteContext rewrite_context_;
+  bool nested_walk_too_deep_ = false;
 };
 
 }  // namespace vantle

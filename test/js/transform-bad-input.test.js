@@ -38,20 +38,24 @@ test('100,000 class names in one attribute', () => {
   assert.equal(attribute.filter((name) => name === generated).length, 50000);
 });
 
-test('deeply nested JSX gives a result or null, never a crash', () => {
-  for (const depth of [500, 5000, 100000]) {
-    const code = `${imports}function A() { return <div><Style>{\`.a{}\`}</Style>${'<i>'.repeat(depth)}${'</i>'.repeat(depth)}</div>; }\n`;
-    const result = transform(code);
-    if (result !== null) assert.ok(!result.code.includes('<Style'));
+test('code nested beyond the walk\'s depth limit gives null and one error, never a crash', () => {
+  const style = '<Style>{`.a{}`}</Style>';
+  // The parser refuses deep bracket and operator nesting as a syntax error (silently, like every syntax
+  // error); an addition chain parses and meets the walk's limit instead.
+  const tooDeep = ['Failed to transform deep.jsx: the code is nested too deeply'];
+  const cases = [
+    ['JSX', [], (depth) => `function A() { return <div>${style}${'<i>'.repeat(depth)}${'</i>'.repeat(depth)}</div>; }`],
+    ['arrows', [], (depth) => `const A = ${'() => '.repeat(depth)}<div>${style}</div>;`],
+    ['sums', tooDeep, (depth) => `function A() { return <div className={${'"a" + '.repeat(depth)}"a"}>${style}</div>; }`],
+    ['conditionals', [], (depth) => `function A(x) { return <div className={${'x ? "a" : '.repeat(depth)}"a"}>${style}</div>; }`],
+  ];
+  for (const [kind, expectedLogs, make] of cases) {
+    drainLogs();
+    const shallow = transform(`${imports}${make(100)}\n`);
+    assert.ok(shallow && !shallow.code.includes('<Style'), kind);
+    assert.equal(transform(`${imports}${make(100000)}\n`, { path: 'deep.jsx' }), null, kind);
+    assert.deepEqual(drainLogs().map((entry) => entry.message), expectedLogs, kind);
   }
-});
-
-test('deeply nested functions and expressions never crash', () => {
-  const depth = 100000;
-  const arrows = `${imports}const A = ${'() => '.repeat(depth)}<div><Style>{\`.a{}\`}</Style></div>;\n`;
-  transform(arrows);
-  const sums = `${imports}function A() { return <div className={${'"a" + '.repeat(depth)}"a"}><Style>{\`.a{}\`}</Style></div>; }\n`;
-  transform(sums);
 });
 
 test('a callback that throws or returns a non-string leaves the text unchanged and nothing pending', () => {
