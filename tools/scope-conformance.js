@@ -92,7 +92,8 @@ function referenceResolutions(file, text) {
   for (const scope of manager.scopes) {
     for (const ref of scope.references) {
       const id = ref.identifier;
-      if (declarationNames.has(id) || skip.has(id)) continue;
+      // `as const` reads as a reference to a type named const, which no binding can be.
+      if (declarationNames.has(id) || skip.has(id) || id.name === 'const') continue;
       let decl = -1;
       if (ref.resolved && ref.resolved.defs.length) {
         decl = Math.min(...ref.resolved.defs.map((d) => toByte(d.name.range[0])));
@@ -103,7 +104,7 @@ function referenceResolutions(file, text) {
   return result;
 }
 
-// Our side: the dump tool prints "# path" then "reference declaration" lines, or "! path" when
+// Our side: the dump tool prints "# path" then "reference declaration name" lines, or "! path" when
 // our parser rejected the file.
 function ourResolutions(files) {
   const tool = process.env.VANTLE_SCOPE_DUMP || path.join(root, 'build', 'tools', 'js_scope_dump');
@@ -114,8 +115,8 @@ function ourResolutions(files) {
     if (line.startsWith('# ')) perFile.set(line.slice(2), (current = new Map()));
     else if (line.startsWith('! ')) perFile.set(line.slice(2), null), (current = null);
     else if (line && current) {
-      const [ref, decl] = line.split(' ').map(Number);
-      current.set(ref, decl);
+      const [ref, decl, name] = line.split(' ');
+      current.set(Number(ref), { decl: Number(decl), name });
     }
   }
   return perFile;
@@ -151,14 +152,14 @@ function main() {
     }
     for (const [ref, { decl, name }] of theirs) {
       total++;
-      const our = mine.has(ref) ? mine.get(ref) : undefined;
+      const our = mine.has(ref) ? mine.get(ref).decl : undefined;
       if (our === decl) agreed++;
       else differences.push({ file, ref, name, theirs: decl, ours: our, text });
     }
-    for (const [ref, decl] of mine) {
-      if (theirs.has(ref)) continue;
+    for (const [ref, { decl, name }] of mine) {
+      if (theirs.has(ref) || name === 'const') continue;
       total++;
-      differences.push({ file, ref, name: '?', theirs: undefined, ours: decl, text });
+      differences.push({ file, ref, name, theirs: undefined, ours: decl, text });
     }
   }
   const percent = total ? (100 * agreed) / total : 100;

@@ -206,7 +206,7 @@ namespace vantle::js {
 class Visitor {
  public:
   // Levels of recursion allowed on one thread, across all visitors running on it.
-  static constexpr std::uint32_t kMaxDepth = 4000;
+  static constexpr std::uint32_t kMaxDepth = 10000;
 
   virtual ~Visitor() = default;
 
