@@ -157,6 +157,7 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
   parse_formal_parameters(fn->params, &fn->this_param, allow_parameter_properties_);
   allow_parameter_properties_ = false;
   if (failed()) return;
+  for (FormalParameter* param : fn->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
   if (type_.typescript && at(TokenKind::Colon)) fn->return_type = parse_return_type_annotation(false);
   bool simple = is_simple_parameter_list(fn->params);
   if (!at(TokenKind::LBrace) && (type_.typescript || has(kAmbient))) {
@@ -166,8 +167,16 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
     check_parameters(*this, fn->params, !simple || is_method || has(kStrict), has(kStrict));
     return;
   }
+  bool was_strict = has(kStrict);
   fn->body = parse_function_body(simple, &fn->params, false);
   if (failed()) return;
+  if (!was_strict && has(kStrict) && fn->id) {
+    std::string_view name = fn->id->name;
+    if (name == "eval" || name == "arguments" || name == "implements" || name == "interface" ||
+        name == "let" || name == "package" || name == "private" || name == "protected" || name == "public" ||
+        name == "static" || name == "yield")
+      return error(fn->id->start, "Invalid function name in strict mode");
+  }
   check_parameters(*this, fn->params, !simple || is_method || has(kStrict) || false, has(kStrict));
 }
 
@@ -200,6 +209,7 @@ Function* Parser::parse_function(SourceOffset s, bool async, bool declaration, b
     unexpected();
     return fn;
   }
+  if (declaration) declare_function_name(fn);
   parse_function_rest(fn, async, fn->generator, false);
   return finish(fn);
 }
@@ -297,6 +307,7 @@ Node* Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   context_ = (context_ & keep) | kReturn;
   if (async) context_ |= kAwait;
   if (has(kStaticBlock) && !async) context_ |= kStaticBlock;
+  for (FormalParameter* param : arrow->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
   if (at(TokenKind::LBrace)) {
     context_ &= ~kDisallowIn;
     arrow->body = parse_function_body(simple, &arrow->params, true);
@@ -493,6 +504,7 @@ Class* Parser::parse_class(SourceOffset s, bool declaration, bool default_export
       return cls;
     }
     cls->id = parse_binding_identifier();
+    if (declaration) this->declare(cls->id->name, cls->id->start, DeclarationKind::Lexical);
   } else if (declaration && !default_export) {
     unexpected();
     return cls;
