@@ -63,6 +63,8 @@ const validToday = new Set([
   '0d5e450f1da8a92a.js', '647e21f8f157c338.js', '748656edbfb2d0bb.js', '79f882da06f88c9f.js',
   '8af69d8f15295ed2.js', '92b6af54adef3624.js', '98204d734f8c72b3.js', 'e3fbcf63d7e43ead.js',
   'ef81b93cf9bdb4ec.js',
+  // early/: duplicate function declarations in a block, which Annex B allows in sloppy mode.
+  '12a74c60f52a60de.js', '1aff49273f3e3a98.js', 'be7329119eaa3d47.js', 'ec31fa5e521c5df4.js',
 ]);
 
 function test262() {

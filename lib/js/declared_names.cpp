@@ -30,11 +30,14 @@ bool DeclaredNames::declare(std::string_view name, DeclarationKind kind) {
   if (scopes_.empty()) return true;
   Scope& scope = scopes_.back();
   switch (kind) {
-    case DeclarationKind::Var: {
+    case DeclarationKind::Var:
+    case DeclarationKind::ForOfVar: {
       // Hoists to the function scope, conflicting with lexical names on the way.
+      std::uint8_t conflicts = kLexicalFlag | kSloppyFunctionFlag;
+      if (kind == DeclarationKind::ForOfVar) conflicts |= kCatchFlag;
       for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
         std::uint8_t& flags = slot(*it, name);
-        if (flags & (kLexicalFlag | kSloppyFunctionFlag)) return false;
+        if (flags & conflicts) return false;
         if (it->kind == ScopeKind::Block && (flags & kFunctionFlag)) return false;
         flags |= kVarFlag;
         if (it->kind == ScopeKind::Function) break;

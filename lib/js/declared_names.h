@@ -15,6 +15,7 @@ enum class ScopeKind : std::uint8_t { Function, Block };
 
 enum class DeclarationKind : std::uint8_t {
   Var,
+  ForOfVar,             // a var in a for-of head: unlike other vars, it may not redeclare a catch parameter
   Lexical,              // let, const, using, class, import, and functions where they are lexical
   TopLevelFunction,     // a function declared directly in a function body or a script: var-like
   SloppyBlockFunction,  // a plain function in a block in sloppy mode: may be redeclared as such

@@ -463,6 +463,8 @@ Node* Parser::parse_for_rest(SourceOffset s, bool is_await, Node* init) {
         if (!annex_b)
           error(declarator->start, "for-in/of loop variable declaration may not have an initializer");
       }
+      if (is_of && d->declaration_kind == VariableKind::Var)
+        declare_pattern(declarator->id, DeclarationKind::ForOfVar);
       if (!is_of &&
           (d->declaration_kind == VariableKind::Using || d->declaration_kind == VariableKind::AwaitUsing))
         error(init->start, "Using declarations are not allowed in for-in loops");
