@@ -240,6 +240,7 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
 }
 
 void Lexer::restore(const State& state) {
+  has_peeked_ = false;
   pos_ = state.pos;
   comments_.resize(state.comment_count);
   token_ = state.token;
@@ -260,6 +261,16 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
 }
 
 void Lexer::next() {
+  if (has_peeked_) {
+    has_peeked_ = false;
+    token_ = peeked_;
+    pos_ = peeked_pos_;
+    return;
+  }
+  scan_next();
+}
+
+void Lexer::scan_next() {
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;
@@ -267,6 +278,22 @@ void Lexer::next() {
   newline_ = false;
   skip_trivia();
   scan_token();
+}
+
+const Token& Lexer::peek() {
+  if (!has_peeked_) {
+    Token current = token_;
+    std::uint32_t pos = pos_;
+    peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
+    scan_next();
+    peeked_ = token_;
+    peeked_pos_ = pos_;
+    token_ = current;
+    pos_ = pos;
+    has_peeked_ = !diagnostics_.fatal;
+    if (diagnostics_.fatal) return token_;
+  }
+  return peeked_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
@@ -941,11 +968,13 @@ void Lexer::scan_template(std::uint32_t content_start) {
 }
 
 void Lexer::rescan_template_continuation() {
+  drop_peeked();
   // The current token is `}` at token_.start.
   scan_template(token_.start + 1);
 }
 
 void Lexer::rescan_as_regexp() {
+  drop_peeked();
   std::uint32_t start = token_.start;
   std::uint32_t p = start + 1;
   bool in_class = false;
@@ -995,6 +1024,7 @@ void Lexer::rescan_as_regexp() {
 }
 
 void Lexer::rescan_greater() {
+  drop_peeked();
   std::uint32_t p = token_.start + 1;
   if (at(p) == '>') {
     if (at(p + 1) == '>') {
@@ -1022,6 +1052,7 @@ void Lexer::rescan_greater() {
 }
 
 void Lexer::split_less() {
+  drop_peeked();
   if (token_.kind != TokenKind::ShiftLeft && token_.kind != TokenKind::LessEqual &&
       token_.kind != TokenKind::ShiftLeftEq)
     return;
@@ -1031,6 +1062,7 @@ void Lexer::split_less() {
 }
 
 void Lexer::extend_jsx_identifier() {
+  drop_peeked();
   if (!is_identifier_name(token_.kind)) return;
   std::uint32_t p = token_.end;
   if (at(p) != '-') return;
@@ -1057,6 +1089,7 @@ void Lexer::extend_jsx_identifier() {
 }
 
 void Lexer::rescan_jsx_string() {
+  drop_peeked();
   unsigned char quote = static_cast<unsigned char>(source_[token_.start]);
   const void* close = std::memchr(source_.data() + token_.start + 1, quote, size_ - token_.start - 1);
   if (!close) return fail(token_.start, "Unterminated string");
@@ -1069,6 +1102,7 @@ void Lexer::rescan_jsx_string() {
 }
 
 void Lexer::next_jsx_attribute_value() {
+  drop_peeked();
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;
@@ -1083,6 +1117,7 @@ void Lexer::next_jsx_attribute_value() {
 }
 
 void Lexer::next_jsx_child() {
+  drop_peeked();
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;

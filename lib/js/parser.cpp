@@ -157,19 +157,11 @@ void Parser::unexpected() {
 }
 
 TokenKind Parser::peek_kind() {
-  Lexer::State state = lexer_.save();
-  lexer_.next();
-  TokenKind k = lexer_.kind();
-  lexer_.restore(state);
-  return k;
+  return lexer_.peek().kind;
 }
 
 Token Parser::peek() {
-  Lexer::State state = lexer_.save();
-  lexer_.next();
-  Token t = lexer_.token();
-  lexer_.restore(state);
-  return t;
+  return lexer_.peek();
 }
 
 bool Parser::enter() {

@@ -251,7 +251,7 @@ class Parser {
     std::size_t scratch_size;
     SourceOffset pending_cover_init;
   };
-  Checkpoint checkpoint() const {
+  Checkpoint checkpoint() {
     return Checkpoint{lexer_.save(), prev_end_, context_, scratch_.size(), pending_cover_init_};
   }
   void rewind(const Checkpoint& c);
