@@ -45,7 +45,8 @@ class KeywordTable {
     }
   }
   TokenKind find(std::string_view name) const {
-    if (name.size() < 2 || name.size() > 11) return TokenKind::Identifier;
+    // Every keyword is 2 to 11 lower-case letters.
+    if (name.size() < 2 || name.size() > 11 || name[0] < 'a' || name[0] > 'z') return TokenKind::Identifier;
     for (std::uint32_t h = hash(name);; h = (h + 1) & kMask) {
       const KeywordEntry& e = slots_[h];
       if (e.text.empty()) return TokenKind::Identifier;
@@ -339,6 +340,13 @@ void Lexer::skip_block_comment() {
 void Lexer::skip_trivia() {
   while (pos_ < size_) {
     unsigned char c = static_cast<unsigned char>(source_[pos_]);
+    if (c == ' ') {
+      // Runs of blanks (indentation) are the most common trivia.
+      do ++pos_;
+      while (pos_ < size_ && source_[pos_] == ' ');
+      continue;
+    }
+    if (c > ' ' && c != '/' && c != '<' && c != '-' && c < 0x80) return;
     switch (c) {
       case ' ':
       case '\t':

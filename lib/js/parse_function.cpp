@@ -1,4 +1,6 @@
 // Functions, arrow functions, parameters, classes and decorators.
+#include <algorithm>
+
 #include "lib/js/parser_impl.h"
 
 namespace vantle::js {
@@ -22,22 +24,36 @@ bool is_simple_parameter_list(NodeList<FormalParameter>& params) {
 
 static void check_parameters(Parser& p, NodeList<FormalParameter>& params, bool strict_or_unique,
                              bool strict) {
-  std::vector<std::pair<std::string_view, SourceOffset>> names;
+  auto& names = p.name_scratch_;
+  std::size_t base = names.size();
   collect_parameter_names(p, params, names);
-  if (strict_or_unique && !p.type_.typescript) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (names[i].first == names[j].first) return p.error(names[i].second, "Duplicate parameter name");
+  if (strict_or_unique && !p.type_.typescript && names.size() - base > 1) {
+    // Sorting a copy finds duplicates in n log n, however many parameters there are.
+    std::vector<std::pair<std::string_view, SourceOffset>> sorted(names.begin() + base, names.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      if (sorted[i].first == sorted[i - 1].first) {
+        names.resize(base);
+        return p.error(sorted[i].second, "Duplicate parameter name");
+      }
   }
   if (strict && !p.has(kAmbient)) {
-    for (auto& [name, offset] : names) {
-      if (name == "eval" || name == "arguments")
+    for (std::size_t i = base; i < names.size(); ++i) {
+      std::string_view name = names[i].first;
+      SourceOffset offset = names[i].second;
+      if (name == "eval" || name == "arguments") {
+        names.resize(base);
         return p.error(offset, "Binding 'eval' or 'arguments' in strict mode");
+      }
       if (name == "implements" || name == "interface" || name == "let" || name == "package" ||
-          name == "private" || name == "protected" || name == "public" || name == "static" || name == "yield")
+          name == "private" || name == "protected" || name == "public" || name == "static" ||
+          name == "yield") {
+        names.resize(base);
         return p.error(offset, "Reserved word in strict mode");
+      }
     }
   }
+  names.resize(base);
 }
 
 FunctionBody* Parser::parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow) {

@@ -564,7 +564,7 @@ Node* Parser::parse_break_continue(bool is_break) {
       !is_reserved_word(kind())) {
     label = parse_identifier_name();
     bool found = false;
-    for (auto it = labels_.rbegin(); it != labels_.rend(); ++it) {
+    for (auto it = labels_.rbegin(); it != labels_.rend() - labels_base_; ++it) {
       if (it->name == label->name) {
         if (!is_break && !it->loop) error(label->start, "Continue target is not a loop");
         found = true;
@@ -692,13 +692,13 @@ Node* Parser::parse_labeled_or_expression_statement() {
     next();
     finish(label);
     next();  // ':'
-    for (const LabelInfo& l : labels_)
-      if (l.name == label->name) error(s, "Label has already been declared");
+    for (std::size_t i = labels_base_; i < labels_.size(); ++i)
+      if (labels_[i].name == label->name) error(s, "Label has already been declared");
     bool loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
     labels_.push_back(LabelInfo{label->name, loop, s, start()});
     // `a: b: while (x)`: every label of the chain labels the loop.
-    for (std::size_t i = labels_.size() - 1; loop && i > 0 && labels_[i - 1].body_start == labels_[i].start;
-         --i)
+    for (std::size_t i = labels_.size() - 1;
+         loop && i > labels_base_ && labels_[i - 1].body_start == labels_[i].start; --i)
       labels_[i - 1].loop = true;
     Node* body;
     if (at(TokenKind::Function)) {

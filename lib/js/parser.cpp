@@ -195,9 +195,14 @@ void Parser::declare(std::string_view name, SourceOffset at, DeclarationKind kin
 
 void Parser::declare_pattern(Node* pattern, DeclarationKind kind) {
   if (!track_names_ || !pattern) return;
-  std::vector<std::pair<std::string_view, SourceOffset>> names;
-  declare_pattern_names(pattern, names);
-  for (auto& [name, offset] : names) declare(name, offset, kind);
+  if (pattern->kind == NodeKind::BindingIdentifier) {
+    return declare(pattern->as<BindingIdentifier>()->name, pattern->start, kind);
+  }
+  std::size_t base = name_scratch_.size();
+  declare_pattern_names(pattern, name_scratch_);
+  for (std::size_t i = base; i < name_scratch_.size(); ++i)
+    declare(name_scratch_[i].first, name_scratch_[i].second, kind);
+  name_scratch_.resize(base);
 }
 
 void Parser::declare_function_name(Function* fn) {

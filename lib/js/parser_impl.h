@@ -280,6 +280,8 @@ class Parser {
   int depth_ = 0;
   std::vector<Node*> scratch_;
   std::vector<LabelInfo> labels_;
+  std::size_t labels_base_ = 0;  // labels_ from here on are those of the function being parsed
+  std::vector<std::pair<std::string_view, SourceOffset>> name_scratch_;
   int loop_depth_ = 0;
   int switch_depth_ = 0;
   // Offset of the first `{ a = 1 }` shorthand initialiser in an object literal that still has to become a
@@ -312,19 +314,19 @@ class Parser {
 struct FunctionScope {
   Parser& p;
   std::uint32_t context;
-  std::vector<LabelInfo> labels;
+  std::size_t labels_base;
   int loop_depth;
   int switch_depth;
   bool in_conditional_consequent;
   explicit FunctionScope(Parser& parser)
       : p(parser),
         context(parser.context_),
-        labels(std::move(parser.labels_)),
+        labels_base(parser.labels_base_),
         loop_depth(parser.loop_depth_),
         switch_depth(parser.switch_depth_),
         in_conditional_consequent(parser.in_conditional_consequent_) {
     if (p.track_names_) p.names_.push(ScopeKind::Function);
-    p.labels_.clear();
+    p.labels_base_ = p.labels_.size();
     p.loop_depth_ = 0;
     p.switch_depth_ = 0;
     p.in_conditional_consequent_ = false;
@@ -332,7 +334,8 @@ struct FunctionScope {
   ~FunctionScope() {
     if (p.track_names_) p.names_.pop();
     p.context_ = context;
-    p.labels_ = std::move(labels);
+    p.labels_.resize(p.labels_base_);
+    p.labels_base_ = labels_base;
     p.loop_depth_ = loop_depth;
     p.switch_depth_ = switch_depth;
     p.in_conditional_consequent_ = in_conditional_consequent;
