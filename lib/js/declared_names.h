@@ -25,14 +25,17 @@ enum class DeclarationKind : std::uint8_t {
 
 class DeclaredNames {
  public:
-  void push(ScopeKind kind) { scopes_.push_back(Scope{kind, {}, nullptr}); }
-  void pop() { scopes_.pop_back(); }
+  void push(ScopeKind kind) { scopes_.push_back(Scope{kind, entries_.size(), nullptr}); }
+  void pop() {
+    entries_.resize(scopes_.back().begin);
+    scopes_.pop_back();
+  }
   bool empty() const { return scopes_.empty(); }
   ScopeKind innermost_kind() const { return scopes_.back().kind; }
   // Declares `name`; returns false when that redeclares a name in a conflicting way.
   bool declare(std::string_view name, DeclarationKind kind);
   // Whether the outermost scope declares `name` (for the names an export list refers to).
-  bool declared_at_top(std::string_view name) const;
+  bool declared_at_top(std::string_view name);
 
  private:
   enum Flags : std::uint8_t {
@@ -43,15 +46,18 @@ class DeclaredNames {
     kParameterFlag = 16,
     kCatchFlag = 32,
   };
+  // The names of all open scopes live in one array, each scope a range of it (no allocation per scope);
+  // a scope with many names also gets a hash map from name to its flags.
   struct Scope {
     ScopeKind kind;
-    std::vector<std::pair<std::string_view, std::uint8_t>> small;
+    std::size_t begin;
     std::unique_ptr<std::unordered_map<std::string_view, std::uint8_t>> large;
   };
-  static std::uint8_t* find(Scope& scope, std::string_view name);
-  static std::uint8_t& slot(Scope& scope, std::string_view name);
+  std::uint8_t& slot(std::size_t scope, std::string_view name);
+  std::uint8_t* find(std::size_t scope, std::string_view name);
 
   std::vector<Scope> scopes_;
+  std::vector<std::pair<std::string_view, std::uint8_t>> entries_;
 };
 
 }  // namespace vantle::js
