@@ -50,7 +50,7 @@ class CodeWriter {
   bool maps() const { return source_lines_.has_value(); }
 
   std::string take_code() && { return std::move(out_); }
-  SourceMap take_map(std::string source_name, std::optional<std::string> source_content) &&;
+  SourceMap take_map(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
   void indent_if_pending() {
@@ -63,6 +63,7 @@ class CodeWriter {
   std::string out_;
   bool indent_pending_ = false;
   size_t soft_space_end_ = 0;
+  size_t last_map_size_ = SIZE_MAX;
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;

@@ -130,9 +130,12 @@ void Printer::begin(const Node* node) {
 void Printer::name(const Node* node, std::string_view text) {
   if (node->end != node->start) {
     flush_comments(node->start);
-    bool as_written =
-        node->end - node->start == text.size() && source_.substr(node->start, text.size()) == text;
-    out_.map(node->start, as_written ? text : std::string_view());
+    // Bindings and references get their name in the map when the source spells it the same way.
+    bool named =
+        (node->kind == NodeKind::BindingIdentifier || node->kind == NodeKind::IdentifierReference) &&
+        node->end - node->start == text.size() &&
+        (text.data() == source_.data() + node->start || source_.substr(node->start, text.size()) == text);
+    out_.map(node->start, named ? text : std::string_view());
   }
   out_.write(text);
 }
@@ -159,9 +162,9 @@ PrintResult print_program(const Program& program, std::string_view source, const
   printer.print_program(program);
   PrintResult result;
   if (options.source_map) {
-    std::optional<std::string> content;
-    if (options.include_source_content) content.emplace(source);
-    SourceMap map = std::move(printer).take_map(options.source_name, std::move(content));
+    std::optional<std::string_view> content;
+    if (options.include_source_content) content = source;
+    SourceMap map = std::move(printer).take_map(options.source_name, content);
     result.source_map = source_map_json(map);
   }
   result.code = std::move(printer).take_code();

@@ -55,7 +55,7 @@ class Printer {
 
   void print_program(const Program& program);
   std::string take_code() && { return std::move(out_).take_code(); }
-  SourceMap take_map(std::string name, std::optional<std::string> content) && {
+  SourceMap take_map(std::string name, std::optional<std::string_view> content) && {
     return std::move(out_).take_map(std::move(name), std::move(content));
   }
 

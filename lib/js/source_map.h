@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vantle::js {
@@ -48,7 +47,7 @@ class LineIndex {
 struct SourceMap {
   std::vector<std::string> names;
   std::vector<std::string> sources;
-  std::vector<std::optional<std::string>> sources_content;
+  std::vector<std::optional<std::string_view>> sources_content;  // views of texts that outlive the map
   std::string mappings;
 };
 
@@ -62,8 +61,9 @@ class SourceMapBuilder {
   // first is kept, except that a named one replaces an unnamed one.
   void add(TextPosition generated, TextPosition original, uint32_t name = no_name);
   uint32_t name_index(std::string_view name);
+  void reserve(size_t mappings_bytes) { mappings_.reserve(mappings_bytes); }
 
-  SourceMap finish(std::string source_name, std::optional<std::string> source_content) &&;
+  SourceMap finish(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
   struct Segment {
@@ -76,11 +76,10 @@ class SourceMapBuilder {
   std::optional<Segment> pending_;
   std::string mappings_;
   std::vector<std::string> names_;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_indexes_;
+  // Open addressing over `names_`: a slot holds a name's hash (high half) and index plus one (low half);
+  // 0 when empty.
+  void grow_slots();
+  std::vector<uint64_t> slots_;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;
   int64_t last_original_column_ = 0;

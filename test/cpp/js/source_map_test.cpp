@@ -73,7 +73,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   SourceMap map;
   map.names = {"a", "b\"c"};
   map.sources = {"C:\\src\\app.tsx"};
-  map.sources_content = {std::string("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
+  map.sources_content = {std::string_view("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
   map.mappings = "AAAA";
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
