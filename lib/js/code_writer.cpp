@@ -37,7 +37,10 @@ void CodeWriter::write(std::string_view text) {
 }
 
 void CodeWriter::newline() {
-  if (soft_space_end_ == out_.size() && soft_space_end_ != 0) out_.pop_back();
+  if (soft_space_end_ == out_.size()) {
+    out_.pop_back();
+    soft_space_end_ = SIZE_MAX;
+  }
   out_ += '\n';
   ++line_;
   column_ = 0;
