@@ -64,7 +64,9 @@ Printed parse_and_print(const std::string& source, const js::SourceType& type, c
   js::PrintOptions options;
   options.source_map = map;
   options.source_name = name;
-  return {"", js::print_program(*parsed.program, source, options)};
+  js::PrintResult printed = js::print_program(*parsed.program, source, options);
+  if (printed.too_deep) return {"nesting too deep to print", {}};
+  return {"", std::move(printed)};
 }
 
 bool write_file(const std::string& path, const std::string& text) {

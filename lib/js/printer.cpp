@@ -161,6 +161,10 @@ PrintResult print_program(const Program& program, std::string_view source, const
   Printer printer(source, &program.comments, options.source_map);
   printer.print_program(program);
   PrintResult result;
+  if (printer.too_deep_) {
+    result.too_deep = true;
+    return result;
+  }
   if (options.source_map) {
     std::optional<std::string_view> content;
     if (options.include_source_content) content = source;

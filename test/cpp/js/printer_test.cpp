@@ -119,3 +119,37 @@ TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
 
 }  // namespace
 }  // namespace vantle::js
+
+namespace vantle::js {
+namespace {
+
+std::string repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+PrintResult print_result(const std::string& source, SourceType type) {
+  util::Arena arena;
+  ParseResult parsed = parse(source, type, arena);
+  EXPECT_TRUE(parsed.errors.empty());
+  PrintOptions options;
+  options.source_map = true;
+  return print_program(*parsed.program, source, options);
+}
+
+TEST(Printer, LongChainsPrintAndTooDeepNestingIsReported) {
+  // Chains the parser builds without a nesting limit print without recursing along them.
+  std::string sum = "x = a" + repeat(" + a", 100000) + ";";
+  EXPECT_EQ(print_result(sum, module_type()).code, sum + "\n");
+  std::string access = "x = a" + repeat(".b(c)[d]", 50000) + ";";
+  EXPECT_EQ(print_result(access, module_type()).code, access + "\n");
+  // Other unlimited nesting ends in a result that says so, not in a stack overflow.
+  PrintResult deep = print_result("x = a" + repeat(" as T", 100000) + ";", module_type(true));
+  EXPECT_TRUE(deep.too_deep);
+  EXPECT_TRUE(deep.code.empty());
+  EXPECT_FALSE(deep.source_map);
+}
+
+}  // namespace
+}  // namespace vantle::js
