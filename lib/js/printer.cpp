@@ -130,10 +130,10 @@ void Printer::begin(const Node* node) {
 void Printer::name(const Node* node, std::string_view text) {
   if (node->end != node->start) {
     flush_comments(node->start);
-    // Bindings and references get their name in the map when the source spells it the same way.
+    // Declared names go into the map's names when the source spells them the same way (references would
+    // multiply the lookups and tell nothing more about an output that keeps every name).
     bool named =
-        (node->kind == NodeKind::BindingIdentifier || node->kind == NodeKind::IdentifierReference) &&
-        node->end - node->start == text.size() &&
+        node->kind == NodeKind::BindingIdentifier && node->end - node->start == text.size() &&
         (text.data() == source_.data() + node->start || source_.substr(node->start, text.size()) == text);
     out_.map(node->start, named ? text : std::string_view());
   }
