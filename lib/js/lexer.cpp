@@ -342,8 +342,7 @@ void Lexer::skip_trivia() {
         }
         return;
       case '-':
-        if (html_comments_ && (newline_ || pos_ == hashbang_.size()) && at(pos_ + 1) == '-' &&
-            at(pos_ + 2) == '>') {
+        if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>') {
           skip_line_comment(pos_ + 3);
           continue;
         }
@@ -369,6 +368,7 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
 }
 
 void Lexer::scan_token() {
+  first_token_ = false;
   token_.start = pos_;
   token_.flags = newline_ ? kNewlineBefore : 0;
   if (pos_ >= size_) {

@@ -92,6 +92,7 @@ class Lexer {
   std::uint32_t pos_ = 0;
   Token token_;
   bool newline_ = false;
+  bool first_token_ = true;  // no token scanned yet (`-->` may start a comment)
   std::string_view hashbang_;
   std::vector<Comment> comments_;
   std::string buffer_;

@@ -656,6 +656,7 @@ Node* Parser::parse_new_expression() {
     callee = parse_new_expression();
   } else if (at(TokenKind::Super)) {
     callee = parse_super();
+    if (at(TokenKind::LParen)) error(cs, "'super' keyword unexpected here");
   } else if (at(TokenKind::Import)) {
     next();
     callee = parse_import_expression_or_meta(cs);

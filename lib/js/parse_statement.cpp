@@ -146,10 +146,18 @@ Node* Parser::parse_statement_list_item() {
         result = parse_statement();
         break;
       }
+      if (!has(kTopLevel) && !has(kInNamespace)) {
+        error(s, "Import declarations may only appear at the top level of a module");
+        break;
+      }
       result = parse_import_declaration(s);
       break;
     }
     case TokenKind::Export:
+      if (!has(kTopLevel) && !has(kInNamespace)) {
+        error(s, "Export declarations may only appear at the top level of a module");
+        break;
+      }
       result = parse_export_declaration(s, {});
       break;
     case TokenKind::At: {
@@ -200,7 +208,7 @@ Node* Parser::parse_statement_list_item() {
   return result;
 }
 
-Node* Parser::parse_sub_statement() {
+Node* Parser::parse_sub_statement(bool if_body) {
   // Declarations are not statements.
   switch (kind()) {
     case TokenKind::Class:
@@ -216,8 +224,8 @@ Node* Parser::parse_sub_statement() {
       }
       break;
     case TokenKind::Function:
-      if (has(kStrict)) {
-        error(start(), "Function declarations are not allowed in this position in strict mode");
+      if (has(kStrict) || !if_body) {
+        error(start(), "Function declarations are not allowed in this position");
         return nullptr;
       }
       break;
@@ -300,7 +308,10 @@ Node* Parser::parse_block_statement() {
 BlockStatement* Parser::parse_block() {
   auto* block = make<BlockStatement>(NodeKind::BlockStatement, start());
   expect(TokenKind::LBrace);
+  std::uint32_t saved = context_;
+  context_ &= ~kTopLevel;
   parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace, false);
+  context_ = (context_ & ~kTopLevel) | (saved & kTopLevel);
   expect(TokenKind::RBrace);
   return finish(block);
 }
@@ -359,8 +370,8 @@ Node* Parser::parse_if_statement() {
   expect(TokenKind::LParen);
   node->test = parse_expression();
   expect(TokenKind::RParen);
-  node->consequent = parse_sub_statement();
-  if (eat(TokenKind::Else)) node->alternate = parse_sub_statement();
+  node->consequent = parse_sub_statement(true);
+  if (eat(TokenKind::Else)) node->alternate = parse_sub_statement(true);
   return finish(node);
 }
 
@@ -393,8 +404,8 @@ Node* Parser::parse_for_statement() {
                Token n = peek();
                if (n.kind == TokenKind::LBracket || n.kind == TokenKind::LBrace) return true;
                if (n.kind == TokenKind::In || n.kind == TokenKind::Of) return false;
-               return at_identifier() && (n.kind == TokenKind::Identifier || is_contextual_word(n.kind) ||
-                                          is_strict_reserved_word(n.kind));
+               return n.kind == TokenKind::Identifier || is_contextual_word(n.kind) ||
+                      is_strict_reserved_word(n.kind);
              }()) {
     next();
     init = parse_variable_declaration(VariableKind::Let, init_start, true);
@@ -410,6 +421,7 @@ Node* Parser::parse_for_statement() {
     bool starts_with_let = at(TokenKind::Let);
     bool starts_with_async = at(TokenKind::Async) && !tok().escaped();
     Token first = tok();
+    in_pattern_element_ = true;
     init = parse_expression();
     if (at(TokenKind::Of) && !tok().escaped()) {
       if (starts_with_let) error(init_start, "The left-hand side of a for-of loop may not be 'let'");
@@ -448,7 +460,7 @@ Node* Parser::parse_for_rest(SourceOffset s, bool is_await, Node* init) {
     Node* right = is_of ? parse_assignment() : parse_expression();
     expect(TokenKind::RParen);
     ++loop_depth_;
-    Node* body = parse_sub_statement();
+    Node* body = parse_sub_statement(false);
     --loop_depth_;
     if (is_of) {
       auto* node = make<ForOfStatement>(NodeKind::ForOfStatement, s);
@@ -486,7 +498,7 @@ Node* Parser::parse_for_rest(SourceOffset s, bool is_await, Node* init) {
   if (!at(TokenKind::RParen)) node->update = parse_expression();
   expect(TokenKind::RParen);
   ++loop_depth_;
-  node->body = parse_sub_statement();
+  node->body = parse_sub_statement(false);
   --loop_depth_;
   return finish(node);
 }
@@ -498,7 +510,7 @@ Node* Parser::parse_while_statement() {
   node->test = parse_expression();
   expect(TokenKind::RParen);
   ++loop_depth_;
-  node->body = parse_sub_statement();
+  node->body = parse_sub_statement(false);
   --loop_depth_;
   return finish(node);
 }
@@ -507,7 +519,7 @@ Node* Parser::parse_do_while_statement() {
   auto* node = make<DoWhileStatement>(NodeKind::DoWhileStatement, start());
   next();
   ++loop_depth_;
-  node->body = parse_sub_statement();
+  node->body = parse_sub_statement(false);
   --loop_depth_;
   expect(TokenKind::While);
   expect(TokenKind::LParen);
@@ -627,6 +639,8 @@ Node* Parser::parse_switch_statement() {
   std::size_t base = scratch_.size();
   bool seen_default = false;
   ++switch_depth_;
+  std::uint32_t saved_context = context_;
+  context_ &= ~kTopLevel;
   while (!at(TokenKind::RBrace) && !failed()) {
     auto* c = make<SwitchCase>(NodeKind::SwitchCase, start());
     if (eat(TokenKind::Case)) {
@@ -650,6 +664,7 @@ Node* Parser::parse_switch_statement() {
     scratch_.push_back(finish(c));
   }
   --switch_depth_;
+  context_ = saved_context;
   node->cases = list_from<SwitchCase>(base);
   expect(TokenKind::RBrace);
   return finish(node);
@@ -665,7 +680,7 @@ Node* Parser::parse_with_statement() {
   expect(TokenKind::LParen);
   node->object = parse_expression();
   expect(TokenKind::RParen);
-  node->body = parse_sub_statement();
+  node->body = parse_sub_statement(false);
   return finish(node);
 }
 
@@ -685,7 +700,11 @@ Node* Parser::parse_labeled_or_expression_statement() {
     for (const LabelInfo& l : labels_)
       if (l.name == label->name) error(s, "Label has already been declared");
     bool loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
-    labels_.push_back(LabelInfo{label->name, loop});
+    labels_.push_back(LabelInfo{label->name, loop, s, start()});
+    // `a: b: while (x)`: every label of the chain labels the loop.
+    for (std::size_t i = labels_.size() - 1; loop && i > 0 && labels_[i - 1].body_start == labels_[i].start;
+         --i)
+      labels_[i - 1].loop = true;
     Node* body;
     if (at(TokenKind::Function)) {
       if (has(kStrict))
@@ -694,7 +713,7 @@ Node* Parser::parse_labeled_or_expression_statement() {
       if (!failed() && (body->as<Function>()->generator || body->as<Function>()->async))
         error(body->start, "Generators can only be declared at the top level or inside a block");
     } else {
-      body = parse_sub_statement();
+      body = parse_sub_statement(false);
     }
     labels_.pop_back();
     auto* node = make<LabeledStatement>(NodeKind::LabeledStatement, s);
@@ -1111,6 +1130,13 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       break;
     case TokenKind::Function:
       node->declaration = parse_function(ds, false, true, false);
+      break;
+    case TokenKind::Enum:
+      if (!type_.typescript) {
+        unexpected();
+        return nullptr;
+      }
+      node->declaration = parse_enum(ds, false, false);
       break;
     case TokenKind::Class:
       node->declaration = parse_class(ds, true, false, decorators, false, false);

@@ -56,6 +56,7 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
       type_(type),
       arena_(arena),
       lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx) {
+  context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
   if (type.declaration_file) context_ |= kAmbient;
 }
@@ -217,8 +218,7 @@ void Parser::check_identifier(const Token& t) {
     }
     if (reserved) error(t.start, "Keywords cannot contain escape characters");
   }
-  if (t.kind == TokenKind::Await && has(kModule) && !has(kInFunction) && !type_.typescript)
-    error(t.start, "'await' is reserved in modules");
+  if (t.kind == TokenKind::Await && has(kModule)) error(t.start, "'await' is reserved in modules");
   if (t.kind == TokenKind::Await && has(kInClassFieldInit) && !type_.typescript)
     error(t.start, "'await' is not allowed in class field initialisers");
 }
@@ -239,7 +239,7 @@ IdentifierReference* Parser::parse_identifier_reference() {
 }
 
 void Parser::check_binding_name(std::string_view name, SourceOffset offset) {
-  if (has(kStrict) && (name == "eval" || name == "arguments"))
+  if (has(kStrict) && !has(kAmbient) && (name == "eval" || name == "arguments"))
     error(offset, "Binding 'eval' or 'arguments' in strict mode");
 }
 

@@ -32,12 +32,15 @@ enum Context : std::uint32_t {
   kTopLevelAwait = 1 << 16,  // module top level: `await` is an operator
   kInFormalParameters = 1 << 17,
   kInNamespace = 1 << 18,
+  kTopLevel = 1 << 19,  // statements directly in the program
 };
 
 // A label in scope, and whether it labels a loop (for `continue`).
 struct LabelInfo {
   std::string_view name;
   bool loop;
+  SourceOffset start;       // of the label
+  SourceOffset body_start;  // of the labelled statement
 };
 
 class Parser {
@@ -116,7 +119,7 @@ class Parser {
   Node* parse_expression_statement(Node* expression, SourceOffset start);
   bool at_let_declaration();
   bool at_using_declaration(bool in_for);
-  Node* parse_sub_statement();  // the body of if/loops/labels: no declarations
+  Node* parse_sub_statement(bool if_body);  // the body of if/loops/labels: no declarations
   Node* parse_import_declaration(SourceOffset start);
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
   void parse_import_attributes(bool& with_clause, bool& assert_keyword, NodeList<ImportAttribute>& out);
@@ -286,7 +289,9 @@ class Parser {
   bool in_pattern_element_ =
       false;  // the next assignment expression is an element of an array/object literal
   bool in_conditional_consequent_ = false;
-  std::unordered_set<SourceOffset> not_arrow_;  // `(` offsets where an arrow head failed to parse
+  std::unordered_set<SourceOffset> not_arrow_;           // `(` offsets where an arrow head failed to parse
+  std::unordered_set<SourceOffset> not_type_arguments_;  // `<` offsets whose type argument list can't close
+  std::vector<SourceOffset> open_type_arguments_;        // starts of the type argument lists being parsed
 };
 
 // Saves what a function body resets (context, labels, loop and switch depth) and restores it.

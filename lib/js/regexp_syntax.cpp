@@ -447,6 +447,19 @@ class RegExpChecker {
       std::size_t start = pos_;
       character_escape(true);
       value = decode_escape_value(start);
+      // In unicode mode `\uD834\uDF06` is one code point.
+      if (unicode_ && value >= 0xD800 && value <= 0xDBFF && peek() == '\\' && peek(1) == 'u') {
+        std::size_t save = pos_;
+        ++pos_;
+        std::size_t low_start = pos_;
+        character_escape(true);
+        std::uint32_t low = decode_escape_value(low_start);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+        } else {
+          pos_ = save;
+        }
+      }
       return true;
     }
     value = decode_char();

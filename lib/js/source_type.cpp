@@ -30,9 +30,9 @@ std::optional<SourceType> source_type_from_path(std::string_view path) {
     type.jsx = true;
     return type;
   }
-  type.language = Language::TypeScript;
+  type.typescript = true;
   if (extension == "ts") {
-    type.is_declaration_file = is_declaration_stem(name.substr(0, dot));
+    type.declaration_file = is_declaration_stem(name.substr(0, dot));
     return type;
   }
   if (extension == "tsx") {

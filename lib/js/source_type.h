@@ -5,17 +5,15 @@
 
 namespace vantle::js {
 
-enum class Language { JavaScript, TypeScript };
-
 // How the parser reads one source file.
 struct SourceType {
-  Language language = Language::JavaScript;
+  bool typescript = false;
   // A TypeScript declaration file (types.d.ts): declarations only.
-  bool is_declaration_file = false;
+  bool declaration_file = false;
   // JSX syntax is accepted only in .jsx and .tsx files.
   bool jsx = false;
   // Every file is read as an ECMAScript module.
-  bool is_module = true;
+  bool module = true;
 };
 
 // The source type named by the extension of the path's file name (js, jsx, ts or tsx); none when the

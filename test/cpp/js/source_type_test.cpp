@@ -8,30 +8,30 @@ namespace {
 TEST(SourceTypeFromPath, ReadsLanguageJsxAndDeclarationFromTheFileName) {
   const struct {
     const char* path;
-    Language language;
+    bool typescript;
     bool jsx;
     bool declaration;
   } cases[] = {
-      {"a.js", Language::JavaScript, false, false},
-      {"src/App.jsx", Language::JavaScript, true, false},
-      {"src\\win\\App.tsx", Language::TypeScript, true, false},
-      {"lib/util.ts", Language::TypeScript, false, false},
-      {"types.d.ts", Language::TypeScript, false, true},
-      {"d.ts", Language::TypeScript, false, true},
-      {"styles.d.css.ts", Language::TypeScript, false, true},
-      {"a.d.b.c.ts", Language::TypeScript, false, false},
-      {"pad.ts", Language::TypeScript, false, false},
-      {"types.d.tsx", Language::TypeScript, true, false},
-      {"dir.d/file.ts", Language::TypeScript, false, false},
-      {".hidden/a.b.js", Language::JavaScript, false, false},
+      {"a.js", false, false, false},
+      {"src/App.jsx", false, true, false},
+      {"src\\win\\App.tsx", true, true, false},
+      {"lib/util.ts", true, false, false},
+      {"types.d.ts", true, false, true},
+      {"d.ts", true, false, true},
+      {"styles.d.css.ts", true, false, true},
+      {"a.d.b.c.ts", true, false, false},
+      {"pad.ts", true, false, false},
+      {"types.d.tsx", true, true, false},
+      {"dir.d/file.ts", true, false, false},
+      {".hidden/a.b.js", false, false, false},
   };
   for (const auto& c : cases) {
     const auto type = source_type_from_path(c.path);
     ASSERT_TRUE(type.has_value()) << c.path;
-    EXPECT_EQ(type->language, c.language) << c.path;
+    EXPECT_EQ(type->typescript, c.typescript) << c.path;
     EXPECT_EQ(type->jsx, c.jsx) << c.path;
-    EXPECT_EQ(type->is_declaration_file, c.declaration) << c.path;
-    EXPECT_TRUE(type->is_module) << c.path;
+    EXPECT_EQ(type->declaration_file, c.declaration) << c.path;
+    EXPECT_TRUE(type->module) << c.path;
   }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Lowering of CSS Nesting: nested style rules become top-level rules with combined selectors, and
+// conditional at-rules nested in style rules are hoisted out, holding rules with the parent's selector.
+
+#include "lib/css/ast.h"
+
+namespace vantle::css {
+
+// After this, no style rule holds rules and no selector holds "&" (at top level it becomes :scope).
+void lower_nesting(StyleSheet& sheet);
+
+// `nested` with every "&" replaced by `parent` (a relative selector first gets "& " or "&" in front).
+Selector resolve_nested_selector(const Selector& nested, const SelectorList& parent);
+
+}  // namespace vantle::css

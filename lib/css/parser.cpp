@@ -1,0 +1,577 @@
+#include "lib/css/parser.h"
+
+#include <span>
+
+#include "lib/css/ascii.h"
+#include "lib/css/component_values.h"
+#include "lib/css/media_query.h"
+#include "lib/css/nesting.h"
+#include "lib/css/parse_error.h"
+#include "lib/css/selector_parser.h"
+#include "lib/css/token_cursor.h"
+#include "lib/util/utf8.h"
+
+namespace vantle::css {
+namespace {
+
+using Items = std::span<Value>;
+
+bool is_whitespace(const Value& v) {
+  return v.kind == ValueKind::Whitespace;
+}
+
+std::span<const Value> trim(std::span<const Value> tokens) {
+  while (!tokens.empty() && is_whitespace(tokens.front())) tokens = tokens.subspan(1);
+  while (!tokens.empty() && is_whitespace(tokens.back())) tokens = tokens.first(tokens.size() - 1);
+  return tokens;
+}
+
+// An at-rule split into its parts: the prelude runs to a ";" or a {} block.
+struct AtRule {
+  std::string name;  // lower-cased
+  uint32_t offset = 0;
+  uint32_t name_end = 0;
+  Items prelude;
+  uint32_t prelude_end = 0;
+  Value* block = nullptr;
+  std::size_t next = 0;  // index of the first item after the rule
+};
+
+AtRule split_at_rule(Items items, std::size_t i, uint32_t end_offset) {
+  AtRule rule;
+  rule.name = ascii_lower(items[i].text);
+  rule.offset = items[i].offset;
+  rule.name_end = items[i].end_offset;
+  std::size_t j = i + 1;
+  while (j < items.size() && items[j].kind != ValueKind::Semicolon && items[j].kind != ValueKind::CurlyBlock)
+    ++j;
+  rule.prelude = items.subspan(i + 1, j - i - 1);
+  rule.prelude_end = j < items.size() ? items[j].offset : end_offset;
+  if (j < items.size() && items[j].kind == ValueKind::CurlyBlock) rule.block = &items[j];
+  rule.next = j < items.size() ? j + 1 : j;
+  return rule;
+}
+
+std::string describe_bad(const Value& token) {
+  return "Unexpected token " + describe_token(token);
+}
+
+// Declaration values may hold no bad string, bad URL or unmatched closing bracket.
+void check_value_tokens(std::span<const Value> tokens) {
+  for (const Value& token : tokens) {
+    switch (token.kind) {
+      case ValueKind::BadString:
+      case ValueKind::BadUrl:
+      case ValueKind::CloseParen:
+      case ValueKind::CloseSquare:
+      case ValueKind::CloseCurly:
+        fail(describe_bad(token), token.offset);
+      default:
+        check_value_tokens(token.children);
+    }
+  }
+}
+
+bool is_keyframes(const std::string& name) {
+  return name == "keyframes" || name == "-webkit-keyframes" || name == "-moz-keyframes" ||
+         name == "-o-keyframes" || name == "-ms-keyframes";
+}
+
+// At-rules whose block holds rules (or, nested in a style rule, declarations and rules).
+std::optional<RuleKind> group_rule_kind(const std::string& name) {
+  if (name == "media") return RuleKind::Media;
+  if (name == "supports") return RuleKind::Supports;
+  if (name == "container") return RuleKind::Container;
+  if (name == "layer") return RuleKind::LayerBlock;
+  if (name == "starting-style") return RuleKind::StartingStyle;
+  if (name == "scope") return RuleKind::Scope;
+  return std::nullopt;
+}
+
+// At-rules whose block holds declarations (descriptors).
+std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
+  if (name == "font-face") return RuleKind::FontFace;
+  if (name == "page") return RuleKind::Page;
+  if (name == "counter-style") return RuleKind::CounterStyle;
+  if (name == "property") return RuleKind::Property;
+  if (name == "font-palette-values") return RuleKind::FontPaletteValues;
+  if (name == "view-transition") return RuleKind::ViewTransition;
+  return std::nullopt;
+}
+
+class StyleSheetParser {
+ public:
+  StyleSheetParser(std::string_view css, const ParseOptions& options) : css_(css), options_(options) {}
+
+  void parse_top_level(Items items, uint32_t end_offset, std::vector<Rule>& out) {
+    bool other_rule_seen = false;
+    bool namespace_seen = false;
+    for (std::size_t i = 0; i < items.size();) {
+      Value& item = items[i];
+      if (is_whitespace(item) || item.kind == ValueKind::Cdo || item.kind == ValueKind::Cdc) {
+        ++i;
+        continue;
+      }
+      if (item.kind != ValueKind::AtKeyword) {
+        other_rule_seen = true;
+        i = parse_qualified_rule(items, i, end_offset, nullptr, out);
+        continue;
+      }
+      AtRule at = split_at_rule(items, i, end_offset);
+      i = at.next;
+      if (at.name == "charset") continue;
+      if (at.name == "import") {
+        if (other_rule_seen || namespace_seen)
+          fail("@import rules must precede all rules aside from @charset and @layer statements", at.name_end);
+      } else if (at.name == "namespace") {
+        if (other_rule_seen)
+          fail("@namespaces rules must precede all rules aside from @charset, @import, and @layer statements",
+               at.name_end);
+        namespace_seen = true;
+      } else if (!(at.name == "layer" && !at.block)) {
+        other_rule_seen = true;
+      }
+      parse_at_rule(at, nullptr, out);
+    }
+  }
+
+ private:
+  // Rules inside a group at-rule that is not nested in a style rule.
+  void parse_rule_list(Value& block, bool relative, std::vector<Rule>& out) {
+    Items items(block.children);
+    for (std::size_t i = 0; i < items.size();) {
+      if (is_whitespace(items[i])) {
+        ++i;
+      } else if (items[i].kind == ValueKind::AtKeyword) {
+        AtRule at = split_at_rule(items, i, block.end_offset);
+        i = at.next;
+        parse_at_rule(at, nullptr, out);
+      } else {
+        SelectorOptions selector_options{options_.css_modules, relative};
+        i = parse_qualified_rule(items, i, block.end_offset, &selector_options, out);
+      }
+    }
+  }
+
+  // A style rule at `items[i]`; `nested` carries the selector options of a nested rule.
+  std::size_t parse_qualified_rule(Items items, std::size_t i, uint32_t end_offset,
+                                   const SelectorOptions* nested, std::vector<Rule>& out) {
+    std::size_t j = i;
+    while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
+    if (j == items.size()) fail("Unexpected end of input", end_offset);
+    SelectorOptions options{options_.css_modules, false};
+    Rule rule;
+    rule.kind = RuleKind::Style;
+    rule.selectors =
+        parse_selector_list(items.subspan(i, j - i), items[j].offset, nested ? *nested : options);
+    parse_style_block(items[j], rule);
+    out.push_back(std::move(rule));
+    return j + 1;
+  }
+
+  // Declarations and nested rules of a style rule, or of a group rule nested in one.
+  void parse_style_block(Value& block, Rule& rule) {
+    Items items(block.children);
+    SelectorOptions nested{options_.css_modules, true};
+    for (std::size_t i = 0; i < items.size();) {
+      Value& item = items[i];
+      if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
+        ++i;
+        continue;
+      }
+      if (item.kind == ValueKind::AtKeyword) {
+        AtRule at = split_at_rule(items, i, block.end_offset);
+        i = at.next;
+        parse_at_rule(at, &rule, rule.rules);
+        continue;
+      }
+      Declaration declaration;
+      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
+        add_declaration(rule, std::move(declaration));
+        continue;
+      }
+      i = parse_qualified_rule(items, i, block.end_offset, &nested, rule.rules);
+    }
+  }
+
+  // Declarations after a nested rule go into a rule of their own, so that their order is kept.
+  static void add_declaration(Rule& rule, Declaration declaration) {
+    if (rule.rules.empty()) {
+      rule.declarations.push_back(std::move(declaration));
+      return;
+    }
+    if (rule.rules.back().kind != RuleKind::NestedDeclarations) {
+      Rule group;
+      group.kind = RuleKind::NestedDeclarations;
+      rule.rules.push_back(std::move(group));
+    }
+    rule.rules.back().declarations.push_back(std::move(declaration));
+  }
+
+  // `name: value` at items[i]; false (nothing consumed) when this is no declaration.
+  bool read_declaration(Items items, std::size_t i, Declaration& out, std::size_t& next) {
+    std::size_t j = i + 1;
+    while (j < items.size() && is_whitespace(items[j])) ++j;
+    if (j == items.size() || items[j].kind != ValueKind::Colon) return false;
+    const std::string& name = items[i].text;
+    bool custom = name.starts_with("--");
+    std::size_t end = j + 1;
+    while (end < items.size() && items[end].kind != ValueKind::Semicolon) {
+      if (!custom && items[end].kind == ValueKind::CurlyBlock) return false;
+      ++end;
+    }
+    out.name = custom ? name : ascii_lower(name);
+    std::span<Value> value = items.subspan(j + 1, end - j - 1);
+    check_value_tokens(value);
+    while (!value.empty() && is_whitespace(value.front())) value = value.subspan(1);
+    while (!value.empty() && is_whitespace(value.back())) value = value.first(value.size() - 1);
+    // "!important" at the end
+    std::size_t last = value.size();
+    if (last > 0 && value[last - 1].kind == ValueKind::Ident &&
+        ascii_iequals(value[last - 1].text, "important")) {
+      std::size_t bang = last - 1;
+      while (bang > 0 && is_whitespace(value[bang - 1])) --bang;
+      if (bang > 0 && value[bang - 1].kind == ValueKind::Delim && value[bang - 1].text == "!") {
+        out.important = true;
+        value = value.first(bang - 1);
+        while (!value.empty() && is_whitespace(value.back())) value = value.first(value.size() - 1);
+      }
+    }
+    if (out.name == "unicode-range" && !value.empty()) {
+      // Ranges such as U+0025-00FF are no tokens of their own: they are kept as written.
+      Value range;
+      range.kind = ValueKind::UnicodeRange;
+      range.offset = value.front().offset;
+      range.end_offset = value.back().end_offset;
+      range.text = css_.substr(range.offset, range.end_offset - range.offset);
+      out.value.push_back(std::move(range));
+    } else {
+      out.value.reserve(value.size());
+      for (Value& token : value) out.value.push_back(std::move(token));
+    }
+    if (options_.css_modules && out.name == "composes") out.end = locate(css_, items[j].end_offset);
+    next = end < items.size() ? end + 1 : end;
+    return true;
+  }
+
+  // Descriptor blocks: declarations; anything else in them is skipped, as browsers do.
+  void parse_declaration_block(Value& block, Rule& rule, bool margin_rules) {
+    Items items(block.children);
+    for (std::size_t i = 0; i < items.size();) {
+      Value& item = items[i];
+      if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
+        ++i;
+        continue;
+      }
+      if (item.kind == ValueKind::AtKeyword) {
+        AtRule at = split_at_rule(items, i, block.end_offset);
+        i = at.next;
+        if (margin_rules && at.block) {
+          Rule margin;
+          margin.kind = rule.kind == RuleKind::Page ? RuleKind::PageMargin : RuleKind::FontFeatureValuesBlock;
+          margin.at_name = at.name;
+          parse_declaration_block(*at.block, margin, false);
+          rule.rules.push_back(std::move(margin));
+        }
+        continue;
+      }
+      Declaration declaration;
+      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
+        rule.declarations.push_back(std::move(declaration));
+        continue;
+      }
+      while (i < items.size() && items[i].kind != ValueKind::Semicolon &&
+             items[i].kind != ValueKind::CurlyBlock)
+        ++i;
+      ++i;
+    }
+  }
+
+  void parse_keyframes_block(Value& block, Rule& rule) {
+    Items items(block.children);
+    for (std::size_t i = 0; i < items.size();) {
+      if (is_whitespace(items[i]) || items[i].kind == ValueKind::Semicolon) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
+      if (j == items.size()) fail("Unexpected end of input", block.end_offset);
+      Rule keyframe;
+      keyframe.kind = RuleKind::Keyframe;
+      if (read_keyframe_selectors(items.subspan(i, j - i), keyframe)) {
+        parse_declaration_block(items[j], keyframe, false);
+        rule.rules.push_back(std::move(keyframe));
+      }
+      i = j + 1;
+    }
+  }
+
+  // "from", "to" and percentages, comma-separated; false for anything else (the keyframe is dropped).
+  static bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
+    std::vector<Value> current;
+    for (const Value& token : prelude) {
+      if (is_whitespace(token)) continue;
+      if (token.kind == ValueKind::Comma) {
+        if (current.size() != 1) return false;
+        keyframe.keyframe_selectors.push_back(std::move(current));
+        current.clear();
+        continue;
+      }
+      bool keyword = token.kind == ValueKind::Ident &&
+                     (ascii_iequals(token.text, "from") || ascii_iequals(token.text, "to"));
+      if (!keyword && token.kind != ValueKind::Percentage) return false;
+      Value copy = token;
+      if (keyword) copy.text = ascii_lower(copy.text);
+      current.push_back(std::move(copy));
+    }
+    if (current.size() != 1) return false;
+    keyframe.keyframe_selectors.push_back(std::move(current));
+    return true;
+  }
+
+  // `parent`: the style rule this at-rule is nested in, or null.
+  void parse_at_rule(AtRule& at, Rule* parent, std::vector<Rule>& out) {
+    Rule rule;
+    rule.at_name = at.name;
+    std::span<const Value> prelude = trim(at.prelude);
+    if (auto kind = group_rule_kind(at.name); kind && (at.block || *kind == RuleKind::LayerBlock)) {
+      rule.kind = *kind;
+      parse_group_prelude(rule, prelude, at);
+      if (!at.block) {
+        rule.kind = RuleKind::LayerStatement;
+      } else if (parent) {
+        parse_style_block(*at.block, rule);
+      } else {
+        parse_rule_list(*at.block, rule.kind == RuleKind::Scope, rule.rules);
+      }
+    } else if (is_keyframes(at.name)) {
+      rule.kind = RuleKind::Keyframes;
+      if (prelude.size() != 1 ||
+          (prelude[0].kind != ValueKind::Ident && prelude[0].kind != ValueKind::String))
+        fail_prelude(at);
+      if (!at.block) fail("Unexpected end of input", at.prelude_end);
+      rule.name = prelude[0].text;
+      rule.keyframe_name_is_string = prelude[0].kind == ValueKind::String;
+      parse_keyframes_block(*at.block, rule);
+    } else if (auto descriptors = descriptor_rule_kind(at.name); descriptors && at.block) {
+      rule.kind = *descriptors;
+      if (prelude.size() == 1 && prelude[0].kind == ValueKind::Ident) rule.name = prelude[0].text;
+      rule.prelude.assign(prelude.begin(), prelude.end());
+      parse_declaration_block(*at.block, rule, rule.kind == RuleKind::Page);
+    } else if (at.name == "font-feature-values" && at.block) {
+      rule.kind = RuleKind::FontFeatureValues;
+      rule.prelude.assign(prelude.begin(), prelude.end());
+      parse_declaration_block(*at.block, rule, true);
+    } else if (at.name == "import" && !at.block) {
+      parse_import(rule, prelude, at);
+    } else if (at.name == "namespace" && !at.block) {
+      parse_namespace(rule, prelude, at);
+    } else {
+      rule.kind = RuleKind::Unknown;
+      rule.prelude.assign(prelude.begin(), prelude.end());
+      if (at.block) {
+        rule.has_block = true;
+        rule.block = std::move(at.block->children);
+      }
+    }
+    out.push_back(std::move(rule));
+  }
+
+  [[noreturn]] static void fail_prelude(const AtRule& at) {
+    if (at.prelude.empty() || trim(at.prelude).empty()) fail("Unexpected end of input", at.prelude_end);
+    fail("Invalid @ rule prelude", at.name_end);
+  }
+
+  void parse_group_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    switch (rule.kind) {
+      case RuleKind::Media:
+        rule.media = parse_media_query_list(prelude, at.prelude_end);
+        lower_media_ranges(rule.media);
+        break;
+      case RuleKind::Supports:
+        if (prelude.empty()) fail_prelude(at);
+        rule.prelude.assign(prelude.begin(), prelude.end());
+        break;
+      case RuleKind::Container:
+        parse_container_prelude(rule, prelude, at);
+        break;
+      case RuleKind::LayerBlock:
+        parse_layer_names(rule, prelude, at);
+        break;
+      case RuleKind::Scope:
+        parse_scope_prelude(rule, prelude, at);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void parse_container_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    if (!prelude.empty() && prelude[0].kind == ValueKind::Ident && !ascii_iequals(prelude[0].text, "not")) {
+      rule.name = prelude[0].text;
+      prelude = trim(prelude.subspan(1));
+    }
+    if (prelude.empty()) {
+      if (rule.name.empty()) fail_prelude(at);
+      return;
+    }
+    rule.condition = parse_media_condition(prelude, at.prelude_end);
+    lower_media_ranges(*rule.condition);
+  }
+
+  // "a.b, c" in @layer; an empty list only for a block layer.
+  static void parse_layer_names(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    TokenCursor c(prelude, at.prelude_end);
+    if (c.at_end()) {
+      if (!at.block) fail("Unexpected end of input", at.prelude_end);
+      return;
+    }
+    while (true) {
+      c.skip_whitespace();
+      if (!c.is(ValueKind::Ident)) c.fail_unexpected();
+      std::string name = c.next().text;
+      while (c.is_delim('.')) {
+        c.next();
+        if (!c.is(ValueKind::Ident)) c.fail_unexpected();
+        name += '.';
+        name += c.next().text;
+      }
+      rule.names.push_back(std::move(name));
+      c.skip_whitespace();
+      if (c.at_end()) break;
+      if (!c.is(ValueKind::Comma) || at.block) c.fail_unexpected();
+      c.next();
+    }
+  }
+
+  void parse_scope_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    TokenCursor c(prelude, at.prelude_end);
+    SelectorOptions options{options_.css_modules, false};
+    if (c.is(ValueKind::ParenBlock)) {
+      const Value& start = c.next();
+      rule.scope_start = parse_selector_list(start.children, start.end_offset, options);
+      c.skip_whitespace();
+    }
+    if (c.is(ValueKind::Ident) && ascii_iequals(c.peek().text, "to")) {
+      c.next();
+      c.skip_whitespace();
+      if (!c.is(ValueKind::ParenBlock)) c.fail_unexpected();
+      const Value& end = c.next();
+      rule.scope_end = parse_selector_list(end.children, end.end_offset, options);
+      c.skip_whitespace();
+    }
+    if (!c.at_end()) c.fail_unexpected();
+  }
+
+  static void parse_import(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    rule.kind = RuleKind::Import;
+    TokenCursor c(prelude, at.prelude_end);
+    if (c.is(ValueKind::String) || c.is(ValueKind::Url)) {
+      rule.url = c.next().text;
+    } else if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "url")) {
+      std::span<const Value> inner = trim(c.peek().children);
+      if (inner.size() != 1 || inner[0].kind != ValueKind::String) c.fail_unexpected();
+      rule.url = inner[0].text;
+      c.next();
+    } else {
+      c.fail_unexpected();
+    }
+    c.skip_whitespace();
+    if (c.is(ValueKind::Ident) && ascii_iequals(c.peek().text, "layer")) {
+      c.next();
+      rule.has_layer = true;
+    } else if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "layer")) {
+      const Value& layer = c.next();
+      rule.has_layer = true;
+      AtRule inner_at = at;
+      inner_at.prelude_end = layer.end_offset;
+      parse_layer_names(rule, trim(layer.children), inner_at);
+    }
+    c.skip_whitespace();
+    if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "supports")) {
+      const Value& supports = c.next();
+      rule.prelude = supports.children;
+    }
+    rule.media = parse_media_query_list(c.rest(), at.prelude_end);
+    lower_media_ranges(rule.media);
+  }
+
+  static void parse_namespace(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
+    rule.kind = RuleKind::Namespace;
+    TokenCursor c(prelude, at.prelude_end);
+    if (c.is(ValueKind::Ident)) {
+      rule.name = c.next().text;
+      c.skip_whitespace();
+    }
+    if (c.is(ValueKind::String) || c.is(ValueKind::Url)) {
+      rule.url = c.next().text;
+    } else if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "url")) {
+      std::span<const Value> inner = trim(c.peek().children);
+      if (inner.size() != 1 || inner[0].kind != ValueKind::String) c.fail_unexpected();
+      rule.url = inner[0].text;
+      c.next();
+    } else {
+      c.fail_unexpected();
+    }
+    c.skip_whitespace();
+    if (!c.at_end()) c.fail_unexpected();
+  }
+
+  std::string_view css_;
+  const ParseOptions& options_;
+};
+
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    std::size_t start = pos;
+    if (util::decode_utf8(text, pos) == util::kReplacementCharacter &&
+        !text.substr(start).starts_with("\xEF\xBF\xBD"))
+      return false;
+  }
+  return true;
+}
+
+std::string repair_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t pos = 0; pos < text.size();) util::append_utf8(out, util::decode_utf8(text, pos));
+  return out;
+}
+
+}  // namespace
+
+std::string CssError::display(std::string_view source_name) const {
+  if (!location) return message;
+  return message + " at " + std::string(source_name) + ":" + std::to_string(location->line) + ":" +
+         std::to_string(location->column);
+}
+
+ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options) {
+  ParseResult result;
+  // Invalid UTF-8 is read as U+FFFD, so that the printed text is valid; each replaced byte counts as one
+  // UTF-16 unit both ways, so error locations stay those of the input.
+  std::string repaired;
+  std::string_view css = input;
+  if (!is_valid_utf8(input)) {
+    repaired = repair_utf8(input);
+    css = repaired;
+  }
+  try {
+    StyleSheet sheet;
+    ValueList items = read_component_values(css, sheet.license_comments);
+    StyleSheetParser parser(css, options);
+    parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
+    lower_nesting(sheet);
+    result.sheet = std::move(sheet);
+  } catch (const ParseFailure& failure) {
+    result.error = CssError{failure.message, locate(css, failure.offset)};
+  }
+  return result;
+}
+
+}  // namespace vantle::css

@@ -1,0 +1,301 @@
+#include "lib/css/serialize.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace vantle::css {
+
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+constexpr int kSignificantDigits = 6;
+
+void hex_escape(unsigned char c, std::string& out) {
+  constexpr char digits[] = "0123456789abcdef";
+  out += '\\';
+  if (c >= 16) out += digits[c >> 4];
+  out += digits[c & 15];
+  out += ' ';
+}
+
+bool is_control(unsigned char c) {
+  return (c >= 0x01 && c <= 0x1F) || c == 0x7F;
+}
+
+bool is_plain_name_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c >= 0x80;
+}
+
+// A unit that would read back as the exponent of the number in front of it.
+bool unit_looks_like_exponent(std::string_view unit) {
+  if (unit.empty() || (unit[0] != 'e' && unit[0] != 'E')) return false;
+  return unit.size() == 1 || unit[1] == '-' || (unit[1] >= '0' && unit[1] <= '9');
+}
+
+// The shortest decimal digits of `value` (positive, finite) that read back as it, and the decimal exponent
+// of the first digit.
+void shortest_digits(float value, std::string& digits, int& exponent) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const std::string_view text(buffer, result.ptr - buffer);
+  const std::size_t e = text.find('e');
+  digits.clear();
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+}
+
+// Cuts `digits` to six significant digits, rounding half up on the seventh; a carry out of the first
+// digit raises the exponent.
+void round_to_significant(std::string& digits, int& exponent) {
+  if (digits.size() <= static_cast<std::size_t>(kSignificantDigits)) return;
+  const bool round_up = digits[kSignificantDigits] >= '5';
+  digits.resize(kSignificantDigits);
+  if (round_up) {
+    int i = kSignificantDigits - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+}  // namespace
+
+void serialize_name(std::string_view value, std::string& out) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (is_plain_name_char(c)) {
+      out += ch;
+    } else if (c == 0) {
+      out += kReplacementUtf8;
+    } else if (is_control(c)) {
+      hex_escape(c, out);
+    } else {
+      out += '\\';
+      out += ch;
+    }
+  }
+}
+
+void serialize_identifier(std::string_view value, std::string& out) {
+  if (value.empty()) return;
+  if (value.starts_with("--")) {
+    out += "--";
+    serialize_name(value.substr(2), out);
+    return;
+  }
+  if (value == "-") {
+    out += "\\-";
+    return;
+  }
+  if (value[0] == '-') {
+    out += '-';
+    value.remove_prefix(1);
+  }
+  if (!value.empty() && value[0] >= '0' && value[0] <= '9') {
+    hex_escape(static_cast<unsigned char>(value[0]), out);
+    value.remove_prefix(1);
+  }
+  serialize_name(value, out);
+}
+
+void serialize_string_contents(std::string_view value, std::string& out) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c == 0) {
+      out += kReplacementUtf8;
+    } else if (is_control(c)) {
+      hex_escape(c, out);
+    } else {
+      out += ch;
+    }
+  }
+}
+
+void serialize_string(std::string_view value, std::string& out) {
+  out += '"';
+  serialize_string_contents(value, out);
+  out += '"';
+}
+
+void serialize_unquoted_url(std::string_view value, std::string& out) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F) {
+      hex_escape(c, out);
+    } else if (ch == '"' || ch == '\'' || ch == '(' || ch == ')' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else {
+      out += ch;
+    }
+  }
+}
+
+void serialize_number(float value, bool is_integer, bool has_sign, std::string& out) {
+  if (has_sign && !std::signbit(value)) out += '+';
+  const std::size_t start = out.size();
+  if (value == 0) {
+    out += std::signbit(value) ? "-0" : "0";
+  } else {
+    if (value < 0) out += '-';
+    std::string digits;
+    int exponent = 0;
+    shortest_digits(std::fabs(value), digits, exponent);
+    const bool plain = exponent >= -6 && exponent < 21;
+    round_to_significant(digits, exponent);
+    const int count = static_cast<int>(digits.size());
+    if (!plain) {
+      out += digits[0];
+      if (count > 1) {
+        out += '.';
+        out.append(digits, 1);
+      }
+      out += 'e';
+      out += std::to_string(exponent);
+    } else if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (count <= exponent + 1) {
+      out += digits;
+      out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    } else {
+      out.append(digits, 0, exponent + 1);
+      out += '.';
+      out.append(digits, exponent + 1);
+    }
+  }
+  if (!is_integer && std::isfinite(value) && std::trunc(value) == value &&
+      out.find_first_of(".e", start) == std::string::npos) {
+    out += ".0";
+  }
+}
+
+void serialize_token(const Token& token, std::string& out) {
+  switch (token.kind) {
+    case TokenKind::Ident:
+      serialize_identifier(token.value, out);
+      break;
+    case TokenKind::Function:
+      serialize_identifier(token.value, out);
+      out += '(';
+      break;
+    case TokenKind::AtKeyword:
+      out += '@';
+      serialize_identifier(token.value, out);
+      break;
+    case TokenKind::Hash:
+      out += '#';
+      if (token.is_id) {
+        serialize_identifier(token.value, out);
+      } else {
+        serialize_name(token.value, out);
+      }
+      break;
+    case TokenKind::String:
+      serialize_string(token.value, out);
+      break;
+    case TokenKind::BadString:
+      out += '"';
+      serialize_string_contents(token.value, out);
+      break;
+    case TokenKind::Url:
+      out += "url(";
+      serialize_unquoted_url(token.value, out);
+      out += ')';
+      break;
+    case TokenKind::BadUrl:
+      out += "url(";
+      out += token.value;
+      out += ')';
+      break;
+    case TokenKind::Delim:
+      out += token.delim;
+      break;
+    case TokenKind::Number:
+      serialize_number(token.number, token.is_integer, token.has_sign, out);
+      break;
+    case TokenKind::Percentage:
+      serialize_number(token.number * 100.0f, token.is_integer, token.has_sign, out);
+      out += '%';
+      break;
+    case TokenKind::Dimension:
+      serialize_number(token.number, token.is_integer, token.has_sign, out);
+      if (unit_looks_like_exponent(token.unit)) {
+        out += "\\65 ";
+        serialize_name(token.unit.substr(1), out);
+      } else {
+        serialize_identifier(token.unit, out);
+      }
+      break;
+    case TokenKind::Whitespace:
+      out += token.value;
+      break;
+    case TokenKind::Comment:
+    case TokenKind::EndOfInput:
+      break;
+    case TokenKind::Colon:
+      out += ':';
+      break;
+    case TokenKind::Semicolon:
+      out += ';';
+      break;
+    case TokenKind::Comma:
+      out += ',';
+      break;
+    case TokenKind::IncludeMatch:
+      out += "~=";
+      break;
+    case TokenKind::DashMatch:
+      out += "|=";
+      break;
+    case TokenKind::PrefixMatch:
+      out += "^=";
+      break;
+    case TokenKind::SuffixMatch:
+      out += "$=";
+      break;
+    case TokenKind::SubstringMatch:
+      out += "*=";
+      break;
+    case TokenKind::Cdo:
+      out += "<!--";
+      break;
+    case TokenKind::Cdc:
+      out += "-->";
+      break;
+    case TokenKind::OpenParen:
+      out += '(';
+      break;
+    case TokenKind::CloseParen:
+      out += ')';
+      break;
+    case TokenKind::OpenSquare:
+      out += '[';
+      break;
+    case TokenKind::CloseSquare:
+      out += ']';
+      break;
+    case TokenKind::OpenCurly:
+      out += '{';
+      break;
+    case TokenKind::CloseCurly:
+      out += '}';
+      break;
+  }
+}
+
+}  // namespace vantle::css

@@ -1,0 +1,64 @@
+// The unminified layout, licence comments, and CSSOM serialisation of names, strings and numbers.
+#include <gtest/gtest.h>
+
+#include "test/cpp/css/css_test_support.h"
+
+namespace vantle::css {
+namespace {
+
+using testing::compact;
+using testing::compile;
+
+TEST(Printer, UnminifiedLayout) {
+  EXPECT_EQ(compile("").css, "\n");
+  EXPECT_EQ(compile("  /* dropped */  ").css, "\n");
+  EXPECT_EQ(compile("a{color:red;margin:0 auto}b,c>d{x:y!important}").css,
+            "a {\n  color: red;\n  margin: 0 auto;\n}\n\nb, c > d {\n  x: y !important;\n}\n");
+  EXPECT_EQ(compile("@media print{a{b:c}d{e:f}}").css,
+            "@media print {\n  a {\n    b: c;\n  }\n\n  d {\n    e: f;\n  }\n}\n");
+  EXPECT_EQ(
+      compile("@import 'a.css';@import url(b.css) layer(x);@layer a, b;@namespace svg url(s);a{b:c}").css,
+      "@import \"a.css\";\n@import \"b.css\" layer(x);\n@layer a, b;\n@namespace svg \"s\";\n\na {\n  b: "
+      "c;\n}\n");
+  EXPECT_EQ(compile("@keyframes k{from{a:b}50%{c:d}}").css,
+            "@keyframes k {\n  from {\n    a: b;\n  }\n\n  50% {\n    c: d;\n  }\n}\n");
+  EXPECT_EQ(compile("@font-face{font-family:x;src:url(a.woff)}").css,
+            "@font-face {\n  font-family: x;\n  src: url(a.woff);\n}\n");
+}
+
+TEST(Printer, LicenceCommentsOnlyAtTheStart) {
+  EXPECT_EQ(compile("/*! one */\n/*! two */ a{b:c}").css, "/*! one */\n/*! two */\na {\n  b: c;\n}\n");
+  EXPECT_EQ(compile("/* plain */ /*! late */ a{b:c}").css, "a {\n  b: c;\n}\n");
+  EXPECT_EQ(compile("a{b:c} /*! after */").css, "a {\n  b: c;\n}\n");
+  EXPECT_EQ(compile("/*! only */").css, "/*! only */\n\n");
+}
+
+TEST(Printer, SelectorForms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[type=text],[ a ~= b i ],[ns|x|='y'],[*|z]{x:y}",
+       "[type=\"text\"],[a~=\"b\" i],[ns|x|=\"y\"],[*|z]{x:y}"},
+      {"a::BEFORE,b:After,c::placeholder,d:HOVER{x:y}", "a:before,b:after,c::placeholder,d:hover{x:y}"},
+      {":nth-child(2n+1),:nth-child(2n),:nth-child( -n + 3 ),:nth-last-child(n-1),:nth-of-type(+5){x:y}",
+       ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
+      {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
+      {"a:lang(en):dir(rtl)::part(foo bar){x:y}", "a:lang(en):dir(rtl)::part(foo bar){x:y}"},
+      {".\\@md\\:flex,#\\31 a{x:y}", ".\\@md\\:flex,#\\31 a{x:y}"},
+  };
+  for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
+}
+
+TEST(Printer, ValuesKeepTheirTokens) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a{b:'q\"'}", "a{b:\"q\\\"\"}"},
+      // Numbers keep their type: a number written with a fraction or exponent stays a non-integer.
+      {"a{b:calc(1px + -2px) 1e3 .5em +1}", "a{b:calc(1px + -2px) 1000.0 0.5em +1}"},
+      {"a{b:1px/**/solid}", "a{b:1px solid}"},  // a dropped comment must not join tokens
+      {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
+      {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
+      {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
+  };
+  for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
+}
+
+}  // namespace
+}  // namespace vantle::css

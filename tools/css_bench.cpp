@@ -1,0 +1,49 @@
+// Compile throughput of the CSS engine (parse, lower, print) on one file.
+//   css_bench FILE [--hash TEXT] [--rounds N]
+// Prints {"ms": median round time, "bytes": file size} on its last line.
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/css/parser.h"
+#include "lib/css/printer.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  std::string file = argv[1];
+  vantle::css::PrintOptions print_options;
+  int rounds = 7;
+  for (int i = 2; i + 1 < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--hash")
+      print_options.scoped_hash = argv[++i];
+    else if (arg == "--rounds")
+      rounds = std::max(1, std::stoi(argv[++i]));
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string css = buffer.str();
+  vantle::css::ParseOptions parse_options{file, print_options.scoped_hash.has_value()};
+  std::size_t output_bytes = 0;
+  auto round = [&] {
+    auto parsed = vantle::css::parse_stylesheet(css, parse_options);
+    if (parsed.sheet) output_bytes = vantle::css::print_stylesheet(*parsed.sheet, print_options).css.size();
+  };
+  round();
+  std::vector<double> times;
+  for (int i = 0; i < rounds; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    round();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  std::cout << "{\"ms\":" << times[times.size() / 2] << ",\"bytes\":" << css.size()
+            << ",\"output_bytes\":" << output_bytes << "}\n";
+  return 0;
+}
