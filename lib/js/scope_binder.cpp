@@ -379,6 +379,7 @@ class ScopeBinder : public Visitor {
   void open(ScopeKind kind, const Node& node, SourceOffset body_start = 0) {
     std::uint32_t parent = open_.empty() ? kNoScope : current();
     out_.scopes_.push_back(Scope{parent, kind, node.start});
+    declared_names_.push_back(0);
     open_.push_back(
         OpenScope{static_cast<std::uint32_t>(out_.scopes_.size() - 1), pending_.size(), body_start});
   }
@@ -388,22 +389,32 @@ class ScopeBinder : public Visitor {
     for (FormalParameter* param : params) declare_pattern(current(), param->pattern, kSymbolValue);
   }
 
-  // Resolves what this scope can and leaves the rest queued for the enclosing scope.
+  // Resolves what this scope can and leaves the rest queued for the enclosing scope. A scope probes the
+  // binding table only for names its filter of declared names may hold; most scopes declare nothing.
   void close() {
     const OpenScope scope = open_.back();
     open_.pop_back();
+    const std::uint64_t declared = declared_names_[scope.scope];
+    if (declared == 0) {
+      if (open_.empty()) pending_.clear();
+      return;
+    }
     std::size_t kept = scope.mark;
     for (std::size_t i = scope.mark; i < pending_.size(); ++i) {
       const Pending& p = pending_[i];
-      std::uint32_t symbol = bindings_.find(scope.scope, std::string_view(p.name, p.length), p.hash);
-      if (symbol != kNone && accepts(scope, out_.symbols_[symbol], p)) {
-        out_.references_[p.reference].symbol = symbol;
-      } else {
-        pending_[kept++] = p;
+      if ((declared & name_bit(p.hash)) != 0) {
+        std::uint32_t symbol = bindings_.find(scope.scope, std::string_view(p.name, p.length), p.hash);
+        if (symbol != kNone && accepts(scope, out_.symbols_[symbol], p)) {
+          out_.references_[p.reference].symbol = symbol;
+          continue;
+        }
       }
+      pending_[kept++] = p;
     }
     pending_.resize(open_.empty() ? 0 : kept);
   }
+
+  static std::uint64_t name_bit(std::uint64_t hash) { return std::uint64_t{1} << (hash >> 58); }
 
   static bool accepts(const OpenScope& scope, const Symbol& symbol, const Pending& p) {
     if ((symbol.flags & p.meaning) == 0) return false;
@@ -420,6 +431,7 @@ class ScopeBinder : public Visitor {
       existing.declaration = std::min(existing.declaration, at);
       return symbol;
     }
+    declared_names_[scope] |= name_bit(hash);
     out_.symbols_.push_back(Symbol{name, at, scope, flags});
     symbol = static_cast<std::uint32_t>(out_.symbols_.size() - 1);
     bindings_.insert(scope, name, hash, symbol);
@@ -526,6 +538,7 @@ class ScopeBinder : public Visitor {
   scope_detail::BindingTable bindings_;
   std::vector<OpenScope> open_;
   std::vector<Pending> pending_;
+  std::vector<std::uint64_t> declared_names_;  // per scope: one bit per declared name's hash
   std::vector<Node*> pattern_stack_;
 };
 

@@ -85,7 +85,7 @@ TEST(TraversalCoverage, ReachesEveryKindOnceInSourceOrder) {
   for (const auto& path : files) {
     bool module = path.filename().string().find(".module.") != std::string::npos;
     SourceType type;
-    type.is_module = module;
+    type.module = module;
     walk_file(counter, path, type);
   }
   std::filesystem::path fixtures = "test/cpp/js/fixtures";
