@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lib/js/scope.h"
+#include "lib/js/scope_tables.h"
 #include "lib/js/visitor.h"
 
 namespace vantle::js {
@@ -71,10 +72,16 @@ class ScopeBinder : public Visitor {
   explicit ScopeBinder(ScopeAnalysis& out) : out_(out) {}
 
   void run(Program& program) {
+    // Sized from what large real files hold per byte of source.
+    std::size_t bytes = program.end;
+    out_.references_.reserve(bytes / 32);
+    out_.symbols_.reserve(bytes / 128);
+    out_.scopes_.reserve(bytes / 128);
+    declared_names_.reserve(bytes / 128);
+    bindings_.reserve(bytes / 128);
+    pending_.reserve(1024);
     visit_node(program);
     out_.complete_ = !depth_exceeded();
-    out_.resolutions_.reserve(out_.references_.size());
-    for (const Reference& ref : out_.references_) out_.resolutions_.set(ref.node, ref.symbol);
   }
 
   // Scopes
@@ -317,8 +324,7 @@ class ScopeBinder : public Visitor {
       if (local == nullptr || local->kind != NodeKind::IdentifierReference) continue;
       bool type_only = node.export_kind == ImportExportKind::Type ||
                        export_specifier->export_kind == ImportExportKind::Type;
-      reference(*local, local->as<IdentifierReference>()->name,
-                type_only ? kMeanType | kMeanNamespace : kMeanExport);
+      reference(*local->as<IdentifierReference>(), type_only ? kMeanType | kMeanNamespace : kMeanExport);
     }
   }
 
@@ -337,7 +343,8 @@ class ScopeBinder : public Visitor {
     if (name != nullptr && name->kind == NodeKind::JSXIdentifier) {
       std::string_view text = name->as<JSXIdentifier>()->name;
       bool member = name != node.name;
-      if (member ? text != "this" : is_jsx_reference_name(text)) reference(*name, text, kMeanValue);
+      if (member ? text != "this" : is_jsx_reference_name(text))
+        name->as<JSXIdentifier>()->reference_id = reference(*name, text, kMeanValue);
     }
     walk_jsx_opening_element(node);
   }
@@ -403,7 +410,7 @@ class ScopeBinder : public Visitor {
     for (std::size_t i = scope.mark; i < pending_.size(); ++i) {
       const Pending& p = pending_[i];
       if ((declared & name_bit(p.hash)) != 0) {
-        std::uint32_t symbol = bindings_.find(scope.scope, std::string_view(p.name, p.length), p.hash);
+        std::uint32_t symbol = find(scope.scope, std::string_view(p.name, p.length), p.hash);
         if (symbol != kNone && accepts(scope, out_.symbols_[symbol], p)) {
           out_.references_[p.reference].symbol = symbol;
           continue;
@@ -422,9 +429,15 @@ class ScopeBinder : public Visitor {
     return !(scope.body_start != 0 && p.offset < scope.body_start && symbol.declaration >= scope.body_start);
   }
 
+  std::uint32_t find(std::uint32_t scope, std::string_view name, std::uint64_t hash) const {
+    return bindings_.find(scope, hash,
+                          [&](std::uint32_t symbol) { return out_.symbols_[symbol].name == name; });
+  }
+
   SymbolIndex declare_name(std::uint32_t scope, std::string_view name, SourceOffset at, std::uint8_t flags) {
     std::uint64_t hash = hash_name(name);
-    std::uint32_t symbol = bindings_.find(scope, name, hash);
+    // The filter of the scope's names tells most new names apart without a probe.
+    std::uint32_t symbol = (declared_names_[scope] & name_bit(hash)) != 0 ? find(scope, name, hash) : kNone;
     if (symbol != kNone) {
       Symbol& existing = out_.symbols_[symbol];
       existing.flags |= flags;
@@ -434,13 +447,13 @@ class ScopeBinder : public Visitor {
     declared_names_[scope] |= name_bit(hash);
     out_.symbols_.push_back(Symbol{name, at, scope, flags});
     symbol = static_cast<std::uint32_t>(out_.symbols_.size() - 1);
-    bindings_.insert(scope, name, hash, symbol);
+    bindings_.insert(scope, hash, symbol);
     return symbol;
   }
 
   SymbolIndex declare(std::uint32_t scope, BindingIdentifier* id, std::uint8_t flags) {
     SymbolIndex symbol = declare_name(scope, id->name, id->start, flags);
-    out_.bindings_.set(id, symbol);
+    id->symbol_id = symbol;
     return symbol;
   }
 
@@ -484,11 +497,17 @@ class ScopeBinder : public Visitor {
     }
   }
 
-  void reference(const Node& node, std::string_view name, std::uint8_t meaning) {
+  // Queues a reference; returns its index.
+  std::uint32_t reference(const Node& node, std::string_view name, std::uint8_t meaning) {
     auto index = static_cast<std::uint32_t>(out_.references_.size());
     out_.references_.push_back(Reference{&node, kNoSymbol});
     pending_.push_back(Pending{name.data(), static_cast<std::uint32_t>(name.size()), index, hash_name(name),
                                node.start, meaning});
+    return index;
+  }
+
+  void reference(IdentifierReference& node, std::uint8_t meaning) {
+    node.reference_id = reference(node, node.name, meaning);
   }
 
   // A name or a qualified name `A.B.C`: a plain name with `simple`, the root of a qualified one with `root`.
@@ -507,7 +526,7 @@ class ScopeBinder : public Visitor {
   // `export default a` and `export = a` export a value, a type or a namespace.
   bool export_identifier(Node* expression) {
     if (expression == nullptr || expression->kind != NodeKind::IdentifierReference) return false;
-    reference(*expression, expression->as<IdentifierReference>()->name, kMeanExport);
+    reference(*expression->as<IdentifierReference>(), kMeanExport);
     return true;
   }
 
