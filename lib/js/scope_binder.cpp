@@ -283,9 +283,7 @@ class ScopeBinder : public Visitor {
 
   // References
 
-  void visit_identifier_reference(IdentifierReference& node) override {
-    reference(node, node.name, kMeanValue);
-  }
+  void visit_identifier_reference(IdentifierReference& node) override { reference(node, kMeanValue); }
 
   void visit_ts_type_reference(TSTypeReference& node) override {
     reference_entity(node.type_name, kMeanType, kMeanNamespace);
@@ -311,7 +309,7 @@ class ScopeBinder : public Visitor {
 
   void visit_ts_type_predicate(TSTypePredicate& node) override {
     if (node.parameter_name != nullptr && node.parameter_name->kind == NodeKind::IdentifierName)
-      reference(*node.parameter_name, node.parameter_name->as<IdentifierName>()->name, kMeanValue);
+      queue_reference(*node.parameter_name, node.parameter_name->as<IdentifierName>()->name, kMeanValue);
     visit_node(node.type_annotation);
   }
 
@@ -344,7 +342,7 @@ class ScopeBinder : public Visitor {
       std::string_view text = name->as<JSXIdentifier>()->name;
       bool member = name != node.name;
       if (member ? text != "this" : is_jsx_reference_name(text))
-        name->as<JSXIdentifier>()->reference_id = reference(*name, text, kMeanValue);
+        name->as<JSXIdentifier>()->reference_id = queue_reference(*name, text, kMeanValue);
     }
     walk_jsx_opening_element(node);
   }
@@ -498,7 +496,7 @@ class ScopeBinder : public Visitor {
   }
 
   // Queues a reference; returns its index.
-  std::uint32_t reference(const Node& node, std::string_view name, std::uint8_t meaning) {
+  std::uint32_t queue_reference(const Node& node, std::string_view name, std::uint8_t meaning) {
     auto index = static_cast<std::uint32_t>(out_.references_.size());
     out_.references_.push_back(Reference{&node, kNoSymbol});
     pending_.push_back(Pending{name.data(), static_cast<std::uint32_t>(name.size()), index, hash_name(name),
@@ -507,20 +505,20 @@ class ScopeBinder : public Visitor {
   }
 
   void reference(IdentifierReference& node, std::uint8_t meaning) {
-    node.reference_id = reference(node, node.name, meaning);
+    node.reference_id = queue_reference(node, node.name, meaning);
   }
 
   // A name or a qualified name `A.B.C`: a plain name with `simple`, the root of a qualified one with `root`.
   void reference_entity(Node* name, std::uint8_t simple, std::uint8_t root) {
     if (name == nullptr) return;
     if (name->kind == NodeKind::IdentifierReference) {
-      reference(*name, name->as<IdentifierReference>()->name, simple);
+      reference(*name->as<IdentifierReference>(), simple);
       return;
     }
     while (name != nullptr && name->kind == NodeKind::TSQualifiedName)
       name = name->as<TSQualifiedName>()->left;
     if (name != nullptr && name->kind == NodeKind::IdentifierReference)
-      reference(*name, name->as<IdentifierReference>()->name, root);
+      reference(*name->as<IdentifierReference>(), root);
   }
 
   // `export default a` and `export = a` export a value, a type or a namespace.
