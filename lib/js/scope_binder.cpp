@@ -428,8 +428,10 @@ class ScopeBinder : public Visitor {
   }
 
   std::uint32_t find(std::uint32_t scope, std::string_view name, std::uint64_t hash) const {
-    return bindings_.find(scope, hash,
-                          [&](std::uint32_t symbol) { return out_.symbols_[symbol].name == name; });
+    return bindings_.find(scope, hash, [&](std::uint32_t symbol) {
+      const Symbol& candidate = out_.symbols_[symbol];
+      return candidate.scope == scope && candidate.name == name;
+    });
   }
 
   SymbolIndex declare_name(std::uint32_t scope, std::string_view name, SourceOffset at, std::uint8_t flags) {

@@ -31,8 +31,9 @@ inline uint64_t hash_name(std::string_view name) {
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
-// (scope, name) -> symbol. Entries hold no name: `same_name(symbol)` tells whether a candidate
-// symbol has the name looked for, which keeps entries small (and the table in cache).
+// (scope, name) -> symbol. An entry holds only a 32-bit tag of the key and the symbol, which keeps the
+// table small enough to stay in cache; `is_key(symbol)` confirms a candidate against the symbol's own
+// scope and name.
 class BindingTable {
  public:
   void reserve(size_t count) {
@@ -41,37 +42,37 @@ class BindingTable {
     if (capacity > entries_.size()) rehash(capacity);
   }
 
-  template <class SameName>
-  uint32_t find(uint32_t scope, uint64_t hash, SameName same_name) const {
+  template <class IsKey>
+  uint32_t find(uint32_t scope, uint64_t hash, IsKey is_key) const {
     if (entries_.empty()) return kNone;
-    uint64_t h = mix(scope, hash);
-    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+    uint32_t t = tag(scope, hash);
+    for (size_t i = t & mask_;; i = (i + 1) & mask_) {
       const Entry& e = entries_[i];
       if (e.symbol == kNone) return kNone;
-      if (e.hash == h && e.scope == scope && same_name(e.symbol)) return e.symbol;
+      if (e.tag == t && is_key(e.symbol)) return e.symbol;
     }
   }
 
   // The caller has checked that the binding is absent.
   void insert(uint32_t scope, uint64_t hash, uint32_t symbol) {
     if ((size_ + 1) * 2 > entries_.size()) rehash(entries_.empty() ? 64 : entries_.size() * 2);
-    place(Entry{mix(scope, hash), scope, symbol});
+    place(Entry{tag(scope, hash), symbol});
     ++size_;
   }
 
  private:
   struct Entry {
-    uint64_t hash = 0;
-    uint32_t scope = 0;
+    uint32_t tag = 0;
     uint32_t symbol = kNone;
   };
 
-  static uint64_t mix(uint32_t scope, uint64_t hash) {
-    return hash ^ (uint64_t{scope} * 0xC2B2AE3D27D4EB4Full);
+  static uint32_t tag(uint32_t scope, uint64_t hash) {
+    uint64_t h = (hash ^ (uint64_t{scope} * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(h >> 32);
   }
 
   void place(const Entry& entry) {
-    size_t i = entry.hash & mask_;
+    size_t i = entry.tag & mask_;
     while (entries_[i].symbol != kNone) i = (i + 1) & mask_;
     entries_[i] = entry;
   }
