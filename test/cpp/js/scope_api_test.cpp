@@ -101,3 +101,30 @@ TEST(ScopeApi, SymbolsCarryWhatTheyCanStandForAndTheirScope) {
 
 }  // namespace
 }  // namespace vantle::js
+
+namespace vantle::js {
+namespace {
+
+std::string addition_chain(int terms) {
+  std::string source = "let a; x = a";
+  for (int i = 1; i < terms; ++i) source += "+a";
+  return source + ";";
+}
+
+// A long `a+a+...` nests one binary expression per term. Within the depth limit every term resolves;
+// beyond it the analysis says it is incomplete instead of overflowing the stack.
+TEST(ScopeApi, LongChainsResolveWholeOrReportIncomplete) {
+  testing::Parsed shallow = parse_snippet(addition_chain(5000), "a.js");
+  ScopeAnalysis whole(*shallow.program);
+  EXPECT_TRUE(whole.complete());
+  std::size_t resolved = 0;
+  for (const Reference& ref : whole.references()) resolved += ref.symbol != kNoSymbol;
+  EXPECT_EQ(resolved, 5000u);
+
+  testing::Parsed deep = parse_snippet(addition_chain(100'000), "a.js");
+  ScopeAnalysis partial(*deep.program);
+  EXPECT_FALSE(partial.complete());
+}
+
+}  // namespace
+}  // namespace vantle::js
