@@ -385,7 +385,8 @@ Node* Parser::parse_unary() {
   node->argument = parse_unary();
   leave();
   if (failed()) return node;
-  if (op == UnaryOperator::Delete && has(kStrict) && node->argument->kind == NodeKind::IdentifierReference)
+  if (op == UnaryOperator::Delete && has(kStrict) &&
+      skip_parens(node->argument)->kind == NodeKind::IdentifierReference)
     error(s, "Deleting local variable in strict mode");
   if (op == UnaryOperator::Delete) {
     Node* arg = skip_parens(node->argument);
