@@ -414,7 +414,8 @@ class ScopeBinder : public Visitor {
           continue;
         }
       }
-      pending_[kept++] = p;
+      if (kept != i) pending_[kept] = p;
+      ++kept;
     }
     pending_.resize(open_.empty() ? 0 : kept);
   }
