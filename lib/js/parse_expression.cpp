@@ -301,6 +301,7 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
     } else {
       right_operand = parse_binary(precedence, parse_unary(), right_start);
     }
+    if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {
       error(right_operand->start, "Unexpected private name");
       return left;
