@@ -176,6 +176,16 @@ void lower_rules(std::vector<Rule>& rules, const SelectorList* parent, std::vect
   }
 }
 
+// Whether any rule holds nested rules or a selector that refers to a parent.
+bool needs_lowering(const std::vector<Rule>& rules) {
+  for (const Rule& rule : rules) {
+    if (rule.kind == RuleKind::Style && (!rule.rules.empty() || needs_resolution(rule.selectors)))
+      return true;
+    if (is_group_rule(rule.kind) && needs_lowering(rule.rules)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Selector resolve_nested_selector(const Selector& nested, const SelectorList& parent) {
@@ -183,6 +193,7 @@ Selector resolve_nested_selector(const Selector& nested, const SelectorList& par
 }
 
 void lower_nesting(StyleSheet& sheet) {
+  if (!needs_lowering(sheet.rules)) return;
   std::vector<Rule> rules = std::move(sheet.rules);
   sheet.rules.clear();
   sheet.rules.reserve(rules.size());
