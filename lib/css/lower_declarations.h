@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lib/css/targets.h"
+
+namespace vantle::css {
+
+// One declaration as the target pass sees it: the property name as written and the value text.
+struct DeclarationText {
+  std::string name;
+  std::string value;
+  bool important = false;
+  bool operator==(const DeclarationText&) const = default;
+};
+
+// Declarations that only apply under a condition ("@supports (color: lab(0% 0 0))", "@media
+// (prefers-color-scheme: dark)"); printed after the rule as a conditional rule with the same selector.
+struct ConditionalDeclarations {
+  std::string condition;
+  std::vector<DeclarationText> declarations;
+  bool operator==(const ConditionalDeclarations&) const = default;
+};
+
+struct LoweredDeclarations {
+  std::vector<DeclarationText> declarations;
+  std::vector<ConditionalDeclarations> conditional;
+};
+
+// Rewrites the declarations of one block for the browser targets: adds the vendor-prefixed copies
+// that some target needs and removes prefixed copies that none needs when the standard form is
+// present; gives wide-gamut colours an sRGB fallback; lowers light-dark(), color-scheme and
+// two-keyword display values. Without targets the declarations come back unchanged.
+LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
+                                       const std::optional<BrowserTargets>& targets);
+
+}  // namespace vantle::css

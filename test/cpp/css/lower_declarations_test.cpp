@@ -1,0 +1,166 @@
+#include "lib/css/lower_declarations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantle::css {
+namespace {
+
+// "a: 1; b: 2 !important" as declarations, and back.
+std::vector<DeclarationText> parse_block(std::string_view text) {
+  std::vector<DeclarationText> out;
+  while (!text.empty()) {
+    std::size_t semi = text.find(';');
+    std::string_view item = text.substr(0, semi);
+    text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
+    std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) continue;
+    DeclarationText d;
+    d.name = std::string(item.substr(item.find_first_not_of(' '), colon - item.find_first_not_of(' ')));
+    std::string value(item.substr(colon + 1));
+    if (std::size_t bang = value.find(" !important"); bang != std::string::npos) {
+      d.important = true;
+      value.erase(bang);
+    }
+    d.value = value.empty() || value[0] != ' ' ? value : value.substr(1);
+    out.push_back(d);
+  }
+  return out;
+}
+
+std::string print_block(const std::vector<DeclarationText>& block) {
+  std::string out;
+  for (const DeclarationText& d : block) {
+    out += (out.empty() ? "" : "; ") + d.name + ": " + d.value + (d.important ? " !important" : "");
+  }
+  return out;
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+void check(const Case* begin, const Case* end, const std::optional<BrowserTargets>& targets) {
+  for (const Case* c = begin; c != end; ++c) {
+    std::vector<DeclarationText> block = parse_block(c->input);
+    EXPECT_EQ(print_block(lower_declarations(block, targets).declarations), c->expected) << c->input;
+  }
+}
+
+TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
+  const Case cases[] = {
+      {"user-select: none", "-webkit-user-select: none; user-select: none"},
+      {"user-select: none !important", "-webkit-user-select: none !important; user-select: none !important"},
+      {"-webkit-user-select: none; user-select: none", "-webkit-user-select: none; user-select: none"},
+      {"-moz-user-select: none; user-select: none", "-webkit-user-select: none; user-select: none"},
+      {"mask-image: url(a.png)", "-webkit-mask-image: url(a.png); mask-image: url(a.png)"},
+      {"mask-composite: add, exclude",
+       "-webkit-mask-composite: source-over, xor; mask-composite: add, exclude"},
+      {"mask-mode: alpha", "-webkit-mask-source-type: alpha; mask-mode: alpha"},
+      {"mask-border: url(a) 30", "-webkit-mask-box-image: url(a) 30; mask-border: url(a) 30"},
+      {"background-clip: padding-box, text",
+       "-webkit-background-clip: padding-box, text; background-clip: padding-box, text"},
+      {"background-clip: padding-box", "background-clip: padding-box"},
+      {"box-decoration-break: clone", "-webkit-box-decoration-break: clone; box-decoration-break: clone"},
+      {"print-color-adjust: exact", "-webkit-print-color-adjust: exact; print-color-adjust: exact"},
+      {"text-size-adjust: 100%", "-webkit-text-size-adjust: 100%; text-size-adjust: 100%"},
+      {"text-emphasis: dot", "-webkit-text-emphasis: dot; text-emphasis: dot"},
+      {"text-decoration: underline dotted",
+       "-webkit-text-decoration: underline dotted; text-decoration: underline dotted"},
+      {"text-decoration: var(--d)", "-webkit-text-decoration: var(--d); text-decoration: var(--d)"},
+      {"text-decoration: none", "text-decoration: none"},
+      {"text-decoration: underline overline", "text-decoration: underline overline"},
+      {"width: stretch", "width: -webkit-fill-available; width: -moz-available; width: stretch"},
+      {"width: -webkit-fill-available; width: stretch",
+       "width: -webkit-fill-available; width: -moz-available; width: stretch"},
+      {"hyphens: auto", "hyphens: auto"},
+      {"backdrop-filter: blur(2px)", "backdrop-filter: blur(2px)"},
+      {"USER-SELECT: none", "-webkit-user-select: none; USER-SELECT: none"},
+  };
+  check(std::begin(cases), std::end(cases), default_browser_targets());
+}
+
+TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
+  const Case cases[] = {
+      {"-webkit-transition: all 1s; transition: all 1s", "transition: all 1s"},
+      {"-webkit-appearance: none; -moz-appearance: none; appearance: none", "appearance: none"},
+      {"-webkit-backdrop-filter: blur(1px); backdrop-filter: blur(1px)", "backdrop-filter: blur(1px)"},
+      {"-moz-tab-size: 4; -o-tab-size: 4; tab-size: 4", "tab-size: 4"},
+      {"-ms-flex: auto; flex: auto", "flex: auto"},
+      {"position: -webkit-sticky; position: sticky", "position: sticky"},
+      {"display: -webkit-box; display: -ms-flexbox; display: flex", "display: flex"},
+      {"-webkit-hyphens: auto; -ms-hyphens: auto; hyphens: auto", "hyphens: auto"},
+      // Alone, a prefixed form is the author's choice and stays.
+      {"-webkit-appearance: none", "-webkit-appearance: none"},
+      {"display: -webkit-box; -webkit-line-clamp: 2", "display: -webkit-box; -webkit-line-clamp: 2"},
+      {"-webkit-transition: all 1s; transition: all 1s !important",
+       "-webkit-transition: all 1s; transition: all 1s !important"},
+      {"-webkit-font-smoothing: antialiased", "-webkit-font-smoothing: antialiased"},
+  };
+  check(std::begin(cases), std::end(cases), default_browser_targets());
+}
+
+TEST(LowerDeclarations, ValueLowerings) {
+  const Case cases[] = {
+      {"color: oklch(70% 0.1 200)", "color: #40b1b7; color: lab(66.1711% -31.3595 -12.905)"},
+      {"color: lab(50% 40 30)", "color: #bb5846; color: lab(50% 40 30)"},
+      {"color: color(display-p3 0.5 0.4 0.3)", "color: #846549; color: color(display-p3 0.5 0.4 0.3)"},
+      {"color: lch(60% 30 120deg / 40%)", "color: #82986166; color: lch(60% 30 120deg / 40%)"},
+      {"border: 1px solid lch(50% 40 30)", "border: 1px solid #b25d57; border: 1px solid lch(50% 40 30)"},
+      {"color: red; color: oklch(70% 0.1 200)",
+       "color: red; color: oklch(70% 0.1 200)"},  // author's fallback
+      {"color: oklch(70% 0.1 var(--h))", "color: oklch(70% 0.1 var(--h))"},
+      {"color: light-dark(red, blue)",
+       "color: var(--lightningcss-light, red) var(--lightningcss-dark, blue)"},
+      {"color-scheme: dark", "--lightningcss-light: ; --lightningcss-dark: initial; color-scheme: dark"},
+      {"color-scheme: normal", "color-scheme: normal"},
+      {"display: inline flex", "display: inline-flex"},
+      {"display: block flow", "display: block"},
+      {"--c: light-dark(#000, #fff)", "--c: var(--lightningcss-light, #000) var(--lightningcss-dark, #fff)"},
+  };
+  check(std::begin(cases), std::end(cases), default_browser_targets());
+}
+
+TEST(LowerDeclarations, ConditionalDeclarations) {
+  const auto targets = default_browser_targets();
+  std::vector<DeclarationText> custom = parse_block("--a: oklch(70% 0.1 200); --b: lab(50% 40 30)");
+  LoweredDeclarations lowered = lower_declarations(custom, targets);
+  EXPECT_EQ(print_block(lowered.declarations), "--a: #40b1b7; --b: #bb5846");
+  ASSERT_EQ(lowered.conditional.size(), 1u);
+  EXPECT_EQ(lowered.conditional[0].condition, "@supports (color: lab(0% 0 0))");
+  EXPECT_EQ(print_block(lowered.conditional[0].declarations),
+            "--a: lab(66.1711% -31.3595 -12.905); --b: lab(50% 40 30)");
+
+  std::vector<DeclarationText> scheme = parse_block("color-scheme: light dark");
+  lowered = lower_declarations(scheme, targets);
+  EXPECT_EQ(print_block(lowered.declarations),
+            "--lightningcss-light: initial; --lightningcss-dark: ; color-scheme: light dark");
+  ASSERT_EQ(lowered.conditional.size(), 1u);
+  EXPECT_EQ(lowered.conditional[0].condition, "@media (prefers-color-scheme: dark)");
+  EXPECT_EQ(print_block(lowered.conditional[0].declarations),
+            "--lightningcss-light: ; --lightningcss-dark: initial");
+}
+
+TEST(LowerDeclarations, NothingWithoutTargetsOrForModernTargets) {
+  const char* inputs[] = {
+      "user-select: none",         "-webkit-transition: all 1s; transition: all 1s",
+      "color: oklch(70% 0.1 200)", "width: stretch",
+      "color-scheme: light dark",  "display: inline flex",
+  };
+  BrowserTargets modern;
+  modern.firefox = pack_version(140);
+  for (const char* input : inputs) {
+    std::vector<DeclarationText> block = parse_block(input);
+    EXPECT_EQ(lower_declarations(block, std::nullopt).declarations, block) << input;
+    LoweredDeclarations lowered = lower_declarations(block, modern);
+    if (std::string_view(input) == "width: stretch") continue;  // Firefox still wants -moz-available
+    EXPECT_EQ(lowered.declarations.size(), std::string_view(input).starts_with("-webkit") ? 1u : block.size())
+        << input;
+  }
+}
+
+}  // namespace
+}  // namespace vantle::css
