@@ -560,8 +560,9 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
   // UTF-16 unit both ways, so error locations stay those of the input.
   std::string repaired;
   std::string_view css = input;
-  if (!is_valid_utf8(input)) {
-    repaired = repair_utf8(input);
+  if (css.starts_with("\xEF\xBB\xBF")) css.remove_prefix(3);  // a byte order mark is no content
+  if (!is_valid_utf8(css)) {
+    repaired = repair_utf8(css);
     css = repaired;
   }
   try {

@@ -46,6 +46,14 @@ TEST(BadInput, InvalidUtf8IsReadAsReplacementCharacters) {
   EXPECT_EQ(result.css, ".a\xEF\xBF\xBD\xEF\xBF\xBD {\n  b: \"\xEF\xBF\xBD\xEF\xBF\xBD\";\n}\n");
 }
 
+// The reference compiler prints a leading byte order mark back into the output.
+TEST(BadInput, ByteOrderMarkIsNotPrinted) {
+  EXPECT_EQ(compile("\xEF\xBB\xBF"
+                    "a{b:c}")
+                .css,
+            "a {\n  b: c;\n}\n");
+}
+
 TEST(BadInput, GarbageNeverCrashes) {
   // Every prefix of a sheet that uses most constructs: each must end in a result or an error.
   const std::string sheet =
