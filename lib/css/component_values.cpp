@@ -1,5 +1,7 @@
 #include "lib/css/component_values.h"
 
+#include <iterator>
+
 #include "lib/css/parse_error.h"
 #include "lib/css/tokenizer.h"
 
@@ -135,7 +137,13 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
     tokenizer_.enter_block();
-    value.end_offset = read_block(value.children, depth + 1);
+    // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
+    // size: one allocation per block instead of one per growth step.
+    ValueList& buffer = scratch_[depth];
+    value.end_offset = read_block(buffer, depth + 1);
+    value.children.reserve(buffer.size());
+    std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
+    buffer.clear();
     tokenizer_.leave_block();
   }
   return true;

@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxNestingDepth = 256;
 // Reads a style sheet one top-level rule at a time, so that only one rule's values are held at once.
 class ComponentValueReader {
  public:
-  explicit ComponentValueReader(std::string_view css) : tokenizer_(css) {}
+  explicit ComponentValueReader(std::string_view css) : tokenizer_(css), scratch_(kMaxNestingDepth + 1) {}
 
   // The licence comments of the leading run; call first.
   void read_license_comments(std::vector<std::string>& comments);
@@ -35,6 +35,7 @@ class ComponentValueReader {
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
 
   Tokenizer tokenizer_;
+  std::vector<ValueList> scratch_;  // per block depth: the contents being read (sized once: never moves)
 };
 
 }  // namespace vantle::css

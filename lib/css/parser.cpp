@@ -417,8 +417,9 @@ class StyleSheetParser {
       if (rule.name.empty()) fail_prelude(at);
       return;
     }
-    rule.condition = parse_media_condition(prelude, at.prelude_end);
-    lower_media_ranges(*rule.condition);
+    MediaQuery& query = rule.media.emplace_back();
+    query.condition = parse_media_condition(prelude, at.prelude_end);
+    lower_media_ranges(*query.condition);
   }
 
   // "a.b, c" in @layer; an empty list only for a block layer.

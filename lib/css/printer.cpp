@@ -137,9 +137,9 @@ class Printer {
       case RuleKind::Container:
         at_keyword("container");
         if (!rule.name.empty()) write_value_name(rule.name);
-        if (rule.condition) {
+        if (!rule.media.empty()) {
           if (!rule.name.empty()) out_ += ' ';
-          write_condition(*rule.condition, false);
+          write_condition(*rule.media[0].condition, false);
         }
         print_rule_block(rule.rules);
         return;
