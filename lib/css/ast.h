@@ -223,6 +223,7 @@ struct Rule {
   ValueList block;
   std::vector<Declaration> declarations;
   std::vector<Rule> rules;
+  uint32_t offset = 0;  // style rules: byte offset of the selector in the parsed text
 };
 
 struct StyleSheet {

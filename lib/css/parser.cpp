@@ -164,6 +164,7 @@ class StyleSheetParser {
     SelectorOptions options{options_.css_modules, false};
     Rule& rule = out.emplace_back();
     rule.kind = RuleKind::Style;
+    rule.offset = items[i].offset;
     rule.selectors =
         parse_selector_list(items.subspan(i, j - i), items[j].offset, nested ? *nested : options);
     parse_style_block(items[j], rule);

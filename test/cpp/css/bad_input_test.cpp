@@ -25,6 +25,13 @@ TEST(BadInput, DeepNestingIsAnError) {
   }
 }
 
+// Every "&" copies the parent: "& &" doubles the selector at each level, which must end in an error.
+TEST(BadInput, ExponentialSelectorGrowthIsAnError) {
+  testing::Compiled result = compile(".a{" + repeat("& &{", 40) + "c:d" + repeat("}", 41));
+  // The fifteenth level (column 60) would pass 65536 components.
+  EXPECT_EQ(result.css, "Overflowed the maximum nesting depth at src/Button.tsx:0:0:60");
+}
+
 TEST(BadInput, ModerateNestingWorks) {
   testing::Compiled result = compile(repeat(".a{", 40) + "color:red" + repeat("}", 40));
   ASSERT_TRUE(result.ok) << result.css;
