@@ -172,4 +172,12 @@ bool ComponentValueReader::read_rule(ValueList& out) {
   }
 }
 
+ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments) {
+  ComponentValueReader reader(text);
+  reader.read_license_comments(license_comments);
+  ValueList values;
+  reader.read_all(values);
+  return values;
+}
+
 }  // namespace vantle::css

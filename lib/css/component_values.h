@@ -23,6 +23,9 @@ class ComponentValueReader {
   // The licence comments of the leading run; call first.
   void read_license_comments(std::vector<std::string>& comments);
 
+  // Appends all values of the text (for texts that hold a value, not rules).
+  void read_all(ValueList& out) { read_block(out, 0); }
+
   // Appends the values of the next top-level rule: up to its {} block, or up to its ";" when it starts
   // with an at-keyword, or to the end of the input. False when the input held nothing more.
   // Throws ParseFailure when blocks nest too deeply.
@@ -37,5 +40,9 @@ class ComponentValueReader {
   Tokenizer tokenizer_;
   std::vector<ValueList> scratch_;  // per block depth: the contents being read (sized once: never moves)
 };
+
+// All component values of `text`, the licence comments of its leading run collected; throws
+// ParseFailure when blocks nest too deeply.
+ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments);
 
 }  // namespace vantle::css

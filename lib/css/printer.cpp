@@ -1,6 +1,5 @@
 #include "lib/css/printer.h"
 
-#include "lib/css/lower_declarations.h"
 #include "lib/css/selector_writer.h"
 #include "lib/css/serialize.h"
 #include "lib/css/value_writer.h"
@@ -23,7 +22,7 @@ bool is_single_class(const Selector& selector) {
 
 class Printer {
  public:
-  explicit Printer(const PrintOptions& options) : minify_(options.minify), targets_(options.targets) {
+  explicit Printer(const PrintOptions& options) : minify_(options.minify) {
     if (options.scoped_hash) scoper_.emplace(*options.scoped_hash);
   }
 
@@ -119,7 +118,6 @@ class Printer {
   void print_rule(const Rule& rule, bool in_at_rule) {
     switch (rule.kind) {
       case RuleKind::Style:
-        if (targets_) return print_style_for_targets(rule);
         SelectorWriter(out_, scoper_ ? &*scoper_ : nullptr, minify_).write_list(rule.selectors);
         print_declaration_block(rule.declarations, false, nullptr);
         return;
@@ -279,51 +277,6 @@ class Printer {
       }
     }
     close_block(any);
-  }
-
-  // With browser targets, a style rule's declarations go through the target pass as texts: it adds
-  // prefixed copies and fallbacks, and may add conditional blocks that follow the rule.
-  void print_style_for_targets(const Rule& rule) {
-    std::string selectors;
-    SelectorWriter(selectors, scoper_ ? &*scoper_ : nullptr, minify_).write_list(rule.selectors);
-    std::vector<DeclarationText> texts;
-    texts.reserve(rule.declarations.size());
-    for (const Declaration& declaration : rule.declarations) {
-      if (scoper_ && declaration.name == "composes") continue;
-      DeclarationText& text = texts.emplace_back();
-      text.name = declaration.name;
-      text.important = declaration.important;
-      write_declaration_value(text.value, declaration, false);
-    }
-    LoweredDeclarations lowered = lower_declarations(texts, targets_);
-    out_ += selectors;
-    print_text_block(lowered.declarations);
-    for (const ConditionalDeclarations& conditional : lowered.conditional) {
-      if (!minify_) {
-        out_ += "\n\n";
-        out_.append(indent_ * 2, ' ');
-      }
-      out_ += conditional.condition;
-      open_block();
-      newline();
-      out_ += selectors;
-      print_text_block(conditional.declarations);
-      close_block(true);
-    }
-  }
-
-  void print_text_block(const std::vector<DeclarationText>& declarations) {
-    open_block();
-    for (std::size_t i = 0; i < declarations.size(); ++i) {
-      if (i > 0 && minify_) out_ += ';';
-      newline();
-      serialize_identifier(declarations[i].name, out_);
-      out_ += minify_ ? ":" : ": ";
-      out_ += declarations[i].value;
-      if (declarations[i].important) out_ += minify_ ? "!important" : " !important";
-      if (!minify_) out_ += ';';
-    }
-    close_block(!declarations.empty());
   }
 
   void write_declaration_value(std::string& out, const Declaration& declaration, bool counter_style) {
@@ -515,7 +468,6 @@ class Printer {
   }
 
   bool minify_;
-  std::optional<BrowserTargets> targets_;
   std::optional<NameScoper> scoper_;
   std::string out_;
   std::size_t indent_ = 0;

@@ -7,7 +7,6 @@
 #include "lib/css/ast.h"
 #include "lib/css/parser.h"
 #include "lib/css/scoped_names.h"
-#include "lib/css/targets.h"
 
 namespace vantle::css {
 
@@ -17,9 +16,6 @@ struct PrintOptions {
   bool minify = false;
   // Set for a scoped compile: the hash text that starts every generated name.
   std::optional<std::string> scoped_hash;
-  // Browser targets: style-rule declarations get the prefixes and fallbacks these browsers need.
-  // Without targets nothing beyond nesting and media ranges is lowered.
-  std::optional<BrowserTargets> targets;
 };
 
 struct PrintResult {

@@ -62,22 +62,3 @@ TEST(Printer, ValuesKeepTheirTokens) {
 
 }  // namespace
 }  // namespace vantle::css
-
-namespace vantle::css {
-namespace {
-
-// With browser targets, style-rule declarations pass through the target pass (names stay scoped).
-TEST(Printer, BrowserTargetsRewriteDeclarations) {
-  ParseResult parsed = parse_stylesheet(".a{user-select:none;animation:fade 1s}", ParseOptions{"s", true});
-  ASSERT_TRUE(parsed.sheet);
-  PrintOptions options;
-  options.scoped_hash = "h";
-  options.targets = default_browser_targets();
-  PrintResult printed = print_stylesheet(*parsed.sheet, options);
-  EXPECT_EQ(printed.css,
-            ".h_a {\n  -webkit-user-select: none;\n  user-select: none;\n  animation: h_fade 1s;\n}\n");
-  EXPECT_EQ(printed.names, (NameMap{{"a", "h_a"}, {"fade", "h_fade"}}));
-}
-
-}  // namespace
-}  // namespace vantle::css
