@@ -49,7 +49,7 @@ constexpr PrefixSpan kPrefixSpans[] = {
     {F::PrintColorAdjust, B::Safari, P::Webkit, 0x060000, 0x0f0400},
     {F::PrintColorAdjust, B::Samsung, P::Webkit, 0x040000, kNeverSupported},
     {F::TextSizeAdjust, B::Edge, P::Ms, 0x0c0000, 0x4f0000},
-    {F::TextSizeAdjust, B::Firefox, P::Moz, 0x8c0000, kNeverSupported},
+    {F::TextSizeAdjust, B::Firefox, P::Moz, 0x000000, kNeverSupported},
     {F::TextSizeAdjust, B::IosSaf, P::Webkit, 0x050000, kNeverSupported},
     {F::TextDecorationShorthand, B::IosSaf, P::Webkit, 0x080000, kNeverSupported},
     {F::TextDecorationShorthand, B::Safari, P::Webkit, 0x080000, kNeverSupported},
@@ -63,7 +63,7 @@ constexpr PrefixSpan kPrefixSpans[] = {
     {F::Stretch, B::Chrome, P::Webkit, 0x160000, 0x8a0000},
     {F::Stretch, B::Edge, P::Webkit, 0x4f0000, 0x8a0000},
     {F::Stretch, B::Firefox, P::Moz, 0x030000, kNeverSupported},
-    {F::Stretch, B::Firefox, P::Moz, 0x8c0000, kNeverSupported},
+    {F::Stretch, B::Firefox, P::Moz, 0x000000, kNeverSupported},
     {F::Stretch, B::IosSaf, P::Webkit, 0x070000, kNeverSupported},
     {F::Stretch, B::Opera, P::Webkit, 0x0f0000, kNeverSupported},
     {F::Stretch, B::Safari, P::Webkit, 0x070000, kNeverSupported},
@@ -191,6 +191,15 @@ constexpr PrefixSpan kPrefixSpans[] = {
     {F::BoxSizing, B::Firefox, P::Moz, 0x020000, 0x1d0000},
     {F::BoxSizing, B::IosSaf, P::Webkit, 0x030200, 0x050000},
     {F::BoxSizing, B::Safari, P::Webkit, 0x030100, 0x050100},
+    {F::FileSelectorButton, B::Android, P::Webkit, 0x040000, 0x590000},
+    {F::FileSelectorButton, B::Chrome, P::Webkit, 0x040000, 0x590000},
+    {F::FileSelectorButton, B::Edge, P::Ms, 0x0c0000, 0x4f0000},
+    {F::FileSelectorButton, B::Edge, P::Webkit, 0x4f0000, 0x590000},
+    {F::FileSelectorButton, B::Ie, P::Ms, 0x0a0000, kNeverSupported},
+    {F::FileSelectorButton, B::IosSaf, P::Webkit, 0x030200, 0x0e0500},
+    {F::FileSelectorButton, B::Opera, P::Webkit, 0x0f0000, 0x4b0000},
+    {F::FileSelectorButton, B::Safari, P::Webkit, 0x030100, 0x0e0100},
+    {F::FileSelectorButton, B::Samsung, P::Webkit, 0x040000, 0x0f0000},
 };
 
 constexpr PackedVersion kSupportedSince[][kBrowserCount] = {

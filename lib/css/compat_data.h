@@ -43,6 +43,7 @@ enum class PrefixFeature : std::uint8_t {
   Gradients,
   Columns,
   BoxSizing,
+  FileSelectorButton,
 };
 
 // Syntax the printer lowers for browsers that lack it.

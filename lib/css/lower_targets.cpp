@@ -8,7 +8,9 @@
 #include "lib/css/component_values.h"
 #include "lib/css/lower_declarations.h"
 #include "lib/css/lower_selectors.h"
+#include "lib/css/lower_value_scan.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/selector_writer.h"
 #include "lib/css/value_writer.h"
 
 namespace vantle::css {
@@ -72,6 +74,71 @@ LoweredBlock lower_block(const std::vector<Declaration>& declarations,
   return out;
 }
 
+// Vendor-prefixed pseudo-elements and their standard names.
+struct PrefixedPseudoElement {
+  std::string_view prefixed;
+  std::string_view standard;
+  PrefixFeature feature;
+  VendorPrefix prefix;
+};
+
+constexpr PrefixedPseudoElement kPrefixedPseudoElements[] = {
+    {"-webkit-file-upload-button", "file-selector-button", PrefixFeature::FileSelectorButton,
+     VendorPrefix::Webkit},
+    {"-webkit-input-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Webkit},
+    {"-moz-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Moz},
+    {"-ms-input-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Ms},
+    {"-moz-selection", "selection", PrefixFeature::Selection, VendorPrefix::Moz},
+};
+
+// Renames the prefixed pseudo-elements of a selector list to their standard names; false when one of
+// them is still needed by a target. `renamed` tells whether any was found.
+bool standardise_pseudo_elements(SelectorList& list, const std::optional<BrowserTargets>& targets,
+                                 bool& renamed) {
+  for (Selector& selector : list) {
+    for (Component& component : selector.components) {
+      if (!standardise_pseudo_elements(component.selectors, targets, renamed)) return false;
+      if (component.kind != ComponentKind::PseudoElement) continue;
+      for (const PrefixedPseudoElement& pseudo : kPrefixedPseudoElements) {
+        if (component.name != pseudo.prefixed) continue;
+        if (has_prefix(prefixes_needed(pseudo.feature, targets), pseudo.prefix)) return false;
+        component.name = std::string(pseudo.standard);
+        renamed = true;
+      }
+    }
+  }
+  return true;
+}
+
+std::string selector_text(const SelectorList& list) {
+  std::string out;
+  SelectorWriter(out, nullptr, true).write_list(list);
+  return out;
+}
+
+bool same_declarations(const std::vector<Declaration>& a, const std::vector<Declaration>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    std::string text = value_text(a[i].value);
+    // Rules with var() are kept apart, as the reference keeps them; their values are only known in use.
+    if (a[i].name != b[i].name || a[i].important != b[i].important || has_substitution(text) ||
+        text != value_text(b[i].value))
+      return false;
+  }
+  return true;
+}
+
+// A style rule for a prefixed pseudo-element that only repeats the next rule, written for the
+// standard pseudo-element, when no target needs the prefix.
+bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<BrowserTargets>& targets) {
+  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style) return false;
+  SelectorList standard = rule.selectors;
+  bool renamed = false;
+  if (!standardise_pseudo_elements(standard, targets, renamed) || !renamed) return false;
+  return selector_text(standard) == selector_text(next.selectors) &&
+         same_declarations(rule.declarations, next.declarations);
+}
+
 // A rule that holds the conditional declarations under the style rule's selectors.
 Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& style,
                       const std::vector<Declaration>& declarations) {
@@ -110,7 +177,11 @@ class SheetLowering {
     std::vector<Rule> out;
     out.reserve(rules.size());
     for (Rule& rule : rules) lower_rule(std::move(rule), out);
-    rules = std::move(out);
+    rules.clear();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (i + 1 < out.size() && repeats_next_rule(out[i], out[i + 1], targets_)) continue;
+      rules.push_back(std::move(out[i]));
+    }
   }
 
  private:
