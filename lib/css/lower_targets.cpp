@@ -34,6 +34,13 @@ ValueList parse_value(const std::string& text) {
   }
   while (!value.empty() && value.back().kind == ValueKind::Whitespace) value.pop_back();
   while (!value.empty() && value.front().kind == ValueKind::Whitespace) value.erase(value.begin());
+  if (value.empty()) {
+    // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
+    Value space;
+    space.kind = ValueKind::Whitespace;
+    space.text = " ";
+    value.push_back(std::move(space));
+  }
   return value;
 }
 
