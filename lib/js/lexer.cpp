@@ -1,0 +1,1116 @@
+#include "lib/js/lexer.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "lib/util/unicode_props.h"
+#include "lib/util/utf8.h"
+
+namespace vantle::js {
+namespace {
+
+enum CharClass : std::uint8_t { kOther = 0, kIdStart = 1, kIdPart = 2, kDigit = 4 };
+
+constexpr std::array<std::uint8_t, 256> make_char_classes() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = kIdStart | kIdPart;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = kIdStart | kIdPart;
+  for (int c = '0'; c <= '9'; ++c) t[c] = kIdPart | kDigit;
+  t['$'] = t['_'] = kIdStart | kIdPart;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kCharClasses = make_char_classes();
+
+struct KeywordEntry {
+  std::string_view text;
+  TokenKind kind;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+#define VANTLE_JS_KEYWORD_ENTRY(kind, text) {text, TokenKind::kind},
+    VANTLE_JS_RESERVED_WORDS(VANTLE_JS_KEYWORD_ENTRY) VANTLE_JS_STRICT_RESERVED_WORDS(VANTLE_JS_KEYWORD_ENTRY)
+        VANTLE_JS_CONTEXTUAL_WORDS(VANTLE_JS_KEYWORD_ENTRY)
+#undef VANTLE_JS_KEYWORD_ENTRY
+};
+
+// Open-addressed table of the keywords, keyed by a hash of length, first and last letters.
+class KeywordTable {
+ public:
+  KeywordTable() {
+    for (const KeywordEntry& e : kKeywords) {
+      std::uint32_t h = hash(e.text);
+      while (slots_[h].text.size()) h = (h + 1) & kMask;
+      slots_[h] = e;
+    }
+  }
+  TokenKind find(std::string_view name) const {
+    if (name.size() < 2 || name.size() > 11) return TokenKind::Identifier;
+    for (std::uint32_t h = hash(name);; h = (h + 1) & kMask) {
+      const KeywordEntry& e = slots_[h];
+      if (e.text.empty()) return TokenKind::Identifier;
+      if (e.text == name) return e.kind;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kMask = 255;
+  static std::uint32_t hash(std::string_view s) {
+    return (static_cast<unsigned char>(s[0]) * 7 + static_cast<unsigned char>(s[s.size() - 1]) * 31 +
+            static_cast<std::uint32_t>(s.size()) * 13 + static_cast<unsigned char>(s[1])) &
+           kMask;
+  }
+  KeywordEntry slots_[kMask + 1] = {};
+};
+
+const KeywordTable& keyword_table() {
+  static const KeywordTable table;
+  return table;
+}
+
+int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool is_unicode_space(char32_t c) {
+  return c == 0xA0 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+bool is_identifier_start_char(char32_t c) {
+  if (c < 128) return kCharClasses[c] & kIdStart;
+  return util::is_id_start(c);
+}
+
+bool is_identifier_part_char(char32_t c) {
+  if (c < 128) return kCharClasses[c] & kIdPart;
+  return c == 0x200C || c == 0x200D || util::is_id_continue(c);
+}
+
+std::string_view token_text(TokenKind kind) {
+  switch (kind) {
+#define VANTLE_JS_KEYWORD_TEXT(k, text) \
+  case TokenKind::k:                    \
+    return text;
+    VANTLE_JS_RESERVED_WORDS(VANTLE_JS_KEYWORD_TEXT)
+    VANTLE_JS_STRICT_RESERVED_WORDS(VANTLE_JS_KEYWORD_TEXT)
+    VANTLE_JS_CONTEXTUAL_WORDS(VANTLE_JS_KEYWORD_TEXT)
+#undef VANTLE_JS_KEYWORD_TEXT
+    case TokenKind::LBrace:
+      return "{";
+    case TokenKind::RBrace:
+      return "}";
+    case TokenKind::LParen:
+      return "(";
+    case TokenKind::RParen:
+      return ")";
+    case TokenKind::LBracket:
+      return "[";
+    case TokenKind::RBracket:
+      return "]";
+    case TokenKind::Dot:
+      return ".";
+    case TokenKind::Ellipsis:
+      return "...";
+    case TokenKind::Semicolon:
+      return ";";
+    case TokenKind::Comma:
+      return ",";
+    case TokenKind::Less:
+      return "<";
+    case TokenKind::Greater:
+      return ">";
+    case TokenKind::LessEqual:
+      return "<=";
+    case TokenKind::GreaterEqual:
+      return ">=";
+    case TokenKind::Equal2:
+      return "==";
+    case TokenKind::NotEqual:
+      return "!=";
+    case TokenKind::Equal3:
+      return "===";
+    case TokenKind::NotEqual2:
+      return "!==";
+    case TokenKind::Plus:
+      return "+";
+    case TokenKind::Minus:
+      return "-";
+    case TokenKind::Star:
+      return "*";
+    case TokenKind::Slash:
+      return "/";
+    case TokenKind::Percent:
+      return "%";
+    case TokenKind::Star2:
+      return "**";
+    case TokenKind::Plus2:
+      return "++";
+    case TokenKind::Minus2:
+      return "--";
+    case TokenKind::ShiftLeft:
+      return "<<";
+    case TokenKind::ShiftRight:
+      return ">>";
+    case TokenKind::ShiftRight3:
+      return ">>>";
+    case TokenKind::Amp:
+      return "&";
+    case TokenKind::Pipe:
+      return "|";
+    case TokenKind::Caret:
+      return "^";
+    case TokenKind::Bang:
+      return "!";
+    case TokenKind::Tilde:
+      return "~";
+    case TokenKind::Amp2:
+      return "&&";
+    case TokenKind::Pipe2:
+      return "||";
+    case TokenKind::Question:
+      return "?";
+    case TokenKind::Question2:
+      return "??";
+    case TokenKind::QuestionDot:
+      return "?.";
+    case TokenKind::Colon:
+      return ":";
+    case TokenKind::Eq:
+      return "=";
+    case TokenKind::PlusEq:
+      return "+=";
+    case TokenKind::MinusEq:
+      return "-=";
+    case TokenKind::StarEq:
+      return "*=";
+    case TokenKind::SlashEq:
+      return "/=";
+    case TokenKind::PercentEq:
+      return "%=";
+    case TokenKind::Star2Eq:
+      return "**=";
+    case TokenKind::ShiftLeftEq:
+      return "<<=";
+    case TokenKind::ShiftRightEq:
+      return ">>=";
+    case TokenKind::ShiftRight3Eq:
+      return ">>>=";
+    case TokenKind::AmpEq:
+      return "&=";
+    case TokenKind::PipeEq:
+      return "|=";
+    case TokenKind::CaretEq:
+      return "^=";
+    case TokenKind::Amp2Eq:
+      return "&&=";
+    case TokenKind::Pipe2Eq:
+      return "||=";
+    case TokenKind::Question2Eq:
+      return "?\?=";
+    case TokenKind::Arrow:
+      return "=>";
+    case TokenKind::At:
+      return "@";
+    default:
+      return "";
+  }
+}
+
+Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnostics, bool html_comments)
+    : source_(source),
+      size_(static_cast<std::uint32_t>(source.size())),
+      arena_(arena),
+      diagnostics_(diagnostics),
+      html_comments_(html_comments) {
+  if (size_ >= 2 && source_[0] == '#' && source_[1] == '!') {
+    std::uint32_t end = 2;
+    while (end < size_ && source_[end] != '\n' && source_[end] != '\r' &&
+           !(static_cast<unsigned char>(source_[end]) == 0xE2 && at(end + 1) == 0x80 &&
+             (at(end + 2) == 0xA8 || at(end + 2) == 0xA9)))
+      ++end;
+    hashbang_ = source_.substr(0, end);
+    pos_ = end;
+  }
+}
+
+void Lexer::restore(const State& state) {
+  pos_ = state.pos;
+  comments_.resize(state.comment_count);
+  token_ = state.token;
+}
+
+void Lexer::fail(std::uint32_t offset, std::string_view message) {
+  diagnostics_.report(offset, message);
+  token_.kind = TokenKind::EndOfFile;
+  token_.start = token_.end = offset;
+  pos_ = size_;
+}
+
+char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
+  std::size_t p = pos;
+  char32_t c = util::decode_utf8(source_, p);
+  length = static_cast<std::uint32_t>(p - pos);
+  return c;
+}
+
+void Lexer::next() {
+  if (diagnostics_.fatal) {
+    token_.kind = TokenKind::EndOfFile;
+    return;
+  }
+  newline_ = false;
+  skip_trivia();
+  scan_token();
+}
+
+bool Lexer::skip_line_comment(std::uint32_t from) {
+  std::uint32_t p = from;
+  while (p < size_) {
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    if (c == '\n' || c == '\r') break;
+    if (c == 0xE2 && at(p + 1) == 0x80 && (at(p + 2) == 0xA8 || at(p + 2) == 0xA9)) break;
+    ++p;
+  }
+  comments_.push_back(Comment{CommentKind::Line, pos_, p});
+  pos_ = p;
+  return true;
+}
+
+void Lexer::skip_block_comment() {
+  std::uint32_t start = pos_;
+  std::uint32_t p = pos_ + 2;
+  for (;;) {
+    const void* star = std::memchr(source_.data() + p, '*', size_ - p);
+    std::uint32_t stop =
+        star ? static_cast<std::uint32_t>(static_cast<const char*>(star) - source_.data()) : size_;
+    if (!newline_) {
+      for (std::uint32_t i = p; i < stop; ++i) {
+        unsigned char c = static_cast<unsigned char>(source_[i]);
+        if (c == '\n' || c == '\r' ||
+            (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9))) {
+          newline_ = true;
+          break;
+        }
+      }
+    }
+    if (!star) return fail(start, "Unterminated comment");
+    if (at(stop + 1) == '/') {
+      pos_ = stop + 2;
+      comments_.push_back(Comment{CommentKind::Block, start, pos_});
+      return;
+    }
+    p = stop + 1;
+  }
+}
+
+void Lexer::skip_trivia() {
+  while (pos_ < size_) {
+    unsigned char c = static_cast<unsigned char>(source_[pos_]);
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f':
+        ++pos_;
+        continue;
+      case '\n':
+      case '\r':
+        newline_ = true;
+        ++pos_;
+        continue;
+      case '/':
+        if (at(pos_ + 1) == '/') {
+          skip_line_comment(pos_ + 2);
+          continue;
+        }
+        if (at(pos_ + 1) == '*') {
+          skip_block_comment();
+          if (diagnostics_.fatal) return;
+          continue;
+        }
+        return;
+      case '<':
+        if (html_comments_ && at(pos_ + 1) == '!' && at(pos_ + 2) == '-' && at(pos_ + 3) == '-') {
+          skip_line_comment(pos_ + 4);
+          continue;
+        }
+        return;
+      case '-':
+        if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' &&
+            at(pos_ + 2) == '>') {
+          skip_line_comment(pos_ + 3);
+          continue;
+        }
+        return;
+      default:
+        if (c < 0x80) return;
+        std::uint32_t length;
+        char32_t cp = decode_at(pos_, length);
+        if (cp == 0x2028 || cp == 0x2029) {
+          newline_ = true;
+        } else if (!is_unicode_space(cp)) {
+          return;
+        }
+        pos_ += length;
+    }
+  }
+}
+
+void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
+  token_.kind = kind;
+  pos_ += length;
+  token_.end = pos_;
+}
+
+void Lexer::scan_token() {
+  first_token_ = false;
+  token_.start = pos_;
+  token_.flags = newline_ ? kNewlineBefore : 0;
+  if (pos_ >= size_) {
+    token_.kind = TokenKind::EndOfFile;
+    token_.end = pos_;
+    return;
+  }
+  unsigned char c = static_cast<unsigned char>(source_[pos_]);
+  unsigned char c1 = at(pos_ + 1);
+  unsigned char c2 = at(pos_ + 2);
+  switch (c) {
+    case '{':
+      return punctuator(TokenKind::LBrace, 1);
+    case '}':
+      return punctuator(TokenKind::RBrace, 1);
+    case '(':
+      return punctuator(TokenKind::LParen, 1);
+    case ')':
+      return punctuator(TokenKind::RParen, 1);
+    case '[':
+      return punctuator(TokenKind::LBracket, 1);
+    case ']':
+      return punctuator(TokenKind::RBracket, 1);
+    case ';':
+      return punctuator(TokenKind::Semicolon, 1);
+    case ',':
+      return punctuator(TokenKind::Comma, 1);
+    case ':':
+      return punctuator(TokenKind::Colon, 1);
+    case '~':
+      return punctuator(TokenKind::Tilde, 1);
+    case '@':
+      return punctuator(TokenKind::At, 1);
+    case '.':
+      if (kCharClasses[c1] & kDigit) return scan_number();
+      if (c1 == '.' && c2 == '.') return punctuator(TokenKind::Ellipsis, 3);
+      return punctuator(TokenKind::Dot, 1);
+    case '<':
+      if (c1 == '<')
+        return c2 == '=' ? punctuator(TokenKind::ShiftLeftEq, 3) : punctuator(TokenKind::ShiftLeft, 2);
+      if (c1 == '=') return punctuator(TokenKind::LessEqual, 2);
+      return punctuator(TokenKind::Less, 1);
+    case '>':
+      return punctuator(TokenKind::Greater, 1);
+    case '=':
+      if (c1 == '=') return c2 == '=' ? punctuator(TokenKind::Equal3, 3) : punctuator(TokenKind::Equal2, 2);
+      if (c1 == '>') return punctuator(TokenKind::Arrow, 2);
+      return punctuator(TokenKind::Eq, 1);
+    case '!':
+      if (c1 == '=')
+        return c2 == '=' ? punctuator(TokenKind::NotEqual2, 3) : punctuator(TokenKind::NotEqual, 2);
+      return punctuator(TokenKind::Bang, 1);
+    case '+':
+      if (c1 == '+') return punctuator(TokenKind::Plus2, 2);
+      if (c1 == '=') return punctuator(TokenKind::PlusEq, 2);
+      return punctuator(TokenKind::Plus, 1);
+    case '-':
+      if (c1 == '-') return punctuator(TokenKind::Minus2, 2);
+      if (c1 == '=') return punctuator(TokenKind::MinusEq, 2);
+      return punctuator(TokenKind::Minus, 1);
+    case '*':
+      if (c1 == '*') return c2 == '=' ? punctuator(TokenKind::Star2Eq, 3) : punctuator(TokenKind::Star2, 2);
+      if (c1 == '=') return punctuator(TokenKind::StarEq, 2);
+      return punctuator(TokenKind::Star, 1);
+    case '/':
+      if (c1 == '=') return punctuator(TokenKind::SlashEq, 2);
+      return punctuator(TokenKind::Slash, 1);
+    case '%':
+      if (c1 == '=') return punctuator(TokenKind::PercentEq, 2);
+      return punctuator(TokenKind::Percent, 1);
+    case '&':
+      if (c1 == '&') return c2 == '=' ? punctuator(TokenKind::Amp2Eq, 3) : punctuator(TokenKind::Amp2, 2);
+      if (c1 == '=') return punctuator(TokenKind::AmpEq, 2);
+      return punctuator(TokenKind::Amp, 1);
+    case '|':
+      if (c1 == '|') return c2 == '=' ? punctuator(TokenKind::Pipe2Eq, 3) : punctuator(TokenKind::Pipe2, 2);
+      if (c1 == '=') return punctuator(TokenKind::PipeEq, 2);
+      return punctuator(TokenKind::Pipe, 1);
+    case '^':
+      if (c1 == '=') return punctuator(TokenKind::CaretEq, 2);
+      return punctuator(TokenKind::Caret, 1);
+    case '?':
+      if (c1 == '?')
+        return c2 == '=' ? punctuator(TokenKind::Question2Eq, 3) : punctuator(TokenKind::Question2, 2);
+      if (c1 == '.' && !(kCharClasses[c2] & kDigit)) return punctuator(TokenKind::QuestionDot, 2);
+      return punctuator(TokenKind::Question, 1);
+    case '"':
+    case '\'':
+      return scan_string(c);
+    case '`':
+      token_.start = pos_;
+      return scan_template(pos_ + 1);
+    case '#':
+      return scan_private_identifier();
+    case '\\':
+      return scan_identifier_slow(pos_, pos_);
+    default:
+      break;
+  }
+  if (kCharClasses[c] & kDigit) return scan_number();
+  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);
+  if (c >= 0x80) {
+    std::uint32_t length;
+    char32_t cp = decode_at(pos_, length);
+    if (cp == util::kReplacementCharacter && length == 1) return fail(pos_, "Invalid UTF-8");
+    if (is_identifier_start_char(cp)) return scan_identifier_slow(pos_, pos_);
+  }
+  fail(pos_, "Invalid character");
+}
+
+void Lexer::scan_identifier(std::uint32_t start) {
+  std::uint32_t p = start + 1;
+  while (p < size_ && (kCharClasses[static_cast<unsigned char>(source_[p])] & kIdPart)) ++p;
+  if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
+    return scan_identifier_slow(start, p);
+  pos_ = p;
+  finish_identifier_token(start, source_.substr(start, p - start), false);
+}
+
+void Lexer::finish_identifier_token(std::uint32_t start, std::string_view name, bool escaped) {
+  token_.end = pos_;
+  token_.value = name;
+  TokenKind kind = keyword_table().find(name);
+  if (escaped) {
+    if (kind != TokenKind::Identifier) {
+      token_.flags |= kEscaped;
+      if (is_reserved_word(kind) || is_strict_reserved_word(kind) || kind == TokenKind::Await)
+        token_.flags |= kEscapedKeyword;
+    }
+    token_.kind = TokenKind::Identifier;
+  } else {
+    token_.kind = kind;
+  }
+  (void)start;
+}
+
+// Identifiers with escapes or non-ASCII characters; `resume` is where the ASCII fast path stopped.
+void Lexer::scan_identifier_slow(std::uint32_t start, std::uint32_t resume) {
+  buffer_.assign(source_.data() + start, resume - start);
+  bool escaped = false;
+  std::uint32_t p = resume;
+  while (p < size_) {
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    char32_t cp;
+    if (c == '\\') {
+      if (at(p + 1) != 'u') return fail(p, "Invalid escape in identifier");
+      pos_ = p + 2;
+      if (!read_unicode_escape(cp)) return fail(p, "Invalid Unicode escape");
+      p = pos_;
+      escaped = true;
+      bool first = buffer_.empty();
+      if (first ? !is_identifier_start_char(cp) : !is_identifier_part_char(cp))
+        return fail(start, "Invalid identifier escape");
+    } else if (c < 0x80) {
+      if (!(kCharClasses[c] & kIdPart)) break;
+      cp = c;
+      ++p;
+    } else {
+      std::uint32_t length;
+      cp = decode_at(p, length);
+      bool first = buffer_.empty();
+      if (first ? !is_identifier_start_char(cp) : !is_identifier_part_char(cp)) {
+        if (cp == util::kReplacementCharacter && length == 1) return fail(p, "Invalid UTF-8");
+        break;
+      }
+      p += length;
+    }
+    util::append_utf8(buffer_, cp);
+  }
+  pos_ = p;
+  std::string_view name = escaped ? arena_.copy(buffer_) : source_.substr(start, p - start);
+  finish_identifier_token(start, name, escaped);
+}
+
+void Lexer::scan_private_identifier() {
+  std::uint32_t start = pos_;
+  pos_ += 1;
+  unsigned char c = at(pos_);
+  if (c == '\\' || c >= 0x80 || (kCharClasses[c] & kIdStart)) {
+    if (c == '\\' || c >= 0x80) {
+      scan_identifier_slow(pos_, pos_);
+    } else {
+      scan_identifier(pos_);
+    }
+    if (diagnostics_.fatal) return;
+    token_.kind = TokenKind::PrivateIdentifier;
+    token_.start = start;
+    return;
+  }
+  fail(start, "Invalid character '#'");
+}
+
+void Lexer::check_after_number() {
+  unsigned char c = at(pos_);
+  if ((kCharClasses[c] & kIdPart) || c == '\\') return fail(pos_, "Identifier directly after number");
+  if (c >= 0x80) {
+    std::uint32_t length;
+    if (is_identifier_start_char(decode_at(pos_, length))) fail(pos_, "Identifier directly after number");
+  }
+}
+
+// Digits with separators from pos_; returns false on a misplaced separator. Appends digits to buffer_.
+static bool scan_digits(std::string_view src, std::uint32_t& pos, int radix, std::string& digits, bool& any) {
+  any = false;
+  bool last_separator = false;
+  for (;;) {
+    unsigned char c = pos < src.size() ? static_cast<unsigned char>(src[pos]) : 0;
+    if (c == '_') {
+      if (!any || last_separator) return false;
+      last_separator = true;
+      ++pos;
+      continue;
+    }
+    int v = hex_value(c);
+    if (v < 0 || v >= radix) break;
+    digits += static_cast<char>(c);
+    any = true;
+    last_separator = false;
+    ++pos;
+  }
+  return !last_separator;
+}
+
+void Lexer::scan_radix_number(int radix) {
+  std::uint32_t start = pos_;
+  pos_ += 2;
+  buffer_.clear();
+  bool any;
+  if (!scan_digits(source_, pos_, radix, buffer_, any)) return fail(pos_, "Invalid numeric separator");
+  if (!any) return fail(start, "Expected digits after number prefix");
+  double value = 0;
+  for (char d : buffer_) value = value * radix + hex_value(static_cast<unsigned char>(d));
+  token_.number = value;
+  token_.kind = TokenKind::Number;
+  if (at(pos_) == 'n') {
+    ++pos_;
+    token_.kind = TokenKind::BigInt;
+  }
+  token_.end = pos_;
+  check_after_number();
+}
+
+void Lexer::scan_number() {
+  std::uint32_t start = pos_;
+  unsigned char c = at(pos_);
+  if (c == '0') {
+    unsigned char c1 = at(pos_ + 1) | 0x20;
+    if (c1 == 'x') return scan_radix_number(16);
+    if (c1 == 'o') return scan_radix_number(8);
+    if (c1 == 'b') return scan_radix_number(2);
+    if (kCharClasses[at(pos_ + 1)] & kDigit) {
+      // Legacy octal (017) or a decimal with a leading zero (08, 09.5).
+      std::uint32_t p = pos_ + 1;
+      bool octal = true;
+      while (kCharClasses[at(p)] & kDigit) {
+        if (at(p) >= '8') octal = false;
+        ++p;
+      }
+      token_.flags |= kLegacyOctal;
+      if (octal) {
+        double value = 0;
+        for (std::uint32_t i = pos_ + 1; i < p; ++i) value = value * 8 + (source_[i] - '0');
+        pos_ = p;
+        token_.number = value;
+        token_.kind = TokenKind::Number;
+        token_.end = pos_;
+        return check_after_number();
+      }
+      // A non-octal decimal: continue as a decimal without separators.
+    }
+  }
+  buffer_.clear();
+  bool any = false;
+  bool integer = true;
+  if (c != '.') {
+    if (!scan_digits(source_, pos_, 10, buffer_, any)) return fail(pos_, "Invalid numeric separator");
+  }
+  if (at(pos_) == '.') {
+    integer = false;
+    buffer_ += '.';
+    ++pos_;
+    if (at(pos_) == '_') return fail(pos_, "Invalid numeric separator");
+    bool fraction;
+    if (!scan_digits(source_, pos_, 10, buffer_, fraction)) return fail(pos_, "Invalid numeric separator");
+  }
+  if ((at(pos_) | 0x20) == 'e') {
+    integer = false;
+    buffer_ += 'e';
+    ++pos_;
+    if (at(pos_) == '+' || at(pos_) == '-') buffer_ += static_cast<char>(source_[pos_++]);
+    bool exponent;
+    if (at(pos_) == '_' || !scan_digits(source_, pos_, 10, buffer_, exponent))
+      return fail(pos_, "Invalid numeric separator");
+    if (!exponent) return fail(pos_, "Expected exponent digits");
+  }
+  token_.kind = TokenKind::Number;
+  if (at(pos_) == 'n') {
+    if (!integer || (token_.flags & kLegacyOctal)) return fail(pos_, "Invalid BigInt literal");
+    ++pos_;
+    token_.kind = TokenKind::BigInt;
+  }
+  if ((token_.flags & kLegacyOctal) && std::memchr(source_.data() + start, '_', pos_ - start))
+    return fail(start, "Numeric separators are not allowed here");
+  token_.end = pos_;
+  const char* first = buffer_.data();
+  if (buffer_.size() > 1 && buffer_[0] == '.') {
+    buffer_.insert(buffer_.begin(), '0');
+    first = buffer_.data();
+  }
+  double value = 0;
+  std::from_chars(first, buffer_.data() + buffer_.size(), value);
+  token_.number = value;
+  check_after_number();
+}
+
+void Lexer::append_code_point(char32_t c) {
+  util::append_utf8(buffer_, c);
+}
+
+bool Lexer::read_code_point_escape(char32_t& value) {
+  // After `\u{`.
+  std::uint32_t p = pos_;
+  char32_t v = 0;
+  bool any = false;
+  while (hex_value(at(p)) >= 0) {
+    v = v * 16 + hex_value(at(p));
+    if (v > 0x10FFFF) return false;
+    any = true;
+    ++p;
+  }
+  if (!any || at(p) != '}') return false;
+  pos_ = p + 1;
+  value = v;
+  return true;
+}
+
+bool Lexer::read_unicode_escape(char32_t& value) {
+  // After `\u`.
+  if (at(pos_) == '{') {
+    ++pos_;
+    return read_code_point_escape(value);
+  }
+  char32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    int h = hex_value(at(pos_ + i));
+    if (h < 0) return false;
+    v = v * 16 + h;
+  }
+  pos_ += 4;
+  value = v;
+  return true;
+}
+
+bool Lexer::read_escape(bool in_template) {
+  std::uint32_t escape_start = pos_ - 1;
+  unsigned char c = at(pos_);
+  auto invalid = [&](const char* message) {
+    escape_error_ = message;
+    escape_error_offset_ = escape_start;
+    return false;
+  };
+  switch (c) {
+    case 'n':
+      buffer_ += '\n';
+      ++pos_;
+      return true;
+    case 't':
+      buffer_ += '\t';
+      ++pos_;
+      return true;
+    case 'r':
+      buffer_ += '\r';
+      ++pos_;
+      return true;
+    case 'b':
+      buffer_ += '\b';
+      ++pos_;
+      return true;
+    case 'f':
+      buffer_ += '\f';
+      ++pos_;
+      return true;
+    case 'v':
+      buffer_ += '\v';
+      ++pos_;
+      return true;
+    case '\r':
+      ++pos_;
+      if (at(pos_) == '\n') ++pos_;
+      return true;
+    case '\n':
+      ++pos_;
+      return true;
+    case 'x': {
+      int h1 = hex_value(at(pos_ + 1)), h2 = hex_value(at(pos_ + 2));
+      if (h1 < 0 || h2 < 0) return invalid("Invalid hexadecimal escape");
+      append_code_point(static_cast<char32_t>(h1 * 16 + h2));
+      pos_ += 3;
+      return true;
+    }
+    case 'u': {
+      ++pos_;
+      char32_t v;
+      if (!read_unicode_escape(v)) return invalid("Invalid Unicode escape");
+      if (v >= 0xD800 && v <= 0xDBFF && at(pos_) == '\\' && at(pos_ + 1) == 'u') {
+        std::uint32_t save = pos_;
+        pos_ += 2;
+        char32_t low;
+        if (read_unicode_escape(low) && low >= 0xDC00 && low <= 0xDFFF) {
+          v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+        } else {
+          pos_ = save;
+        }
+      }
+      append_code_point(v);
+      return true;
+    }
+    case '0':
+      if (!(kCharClasses[at(pos_ + 1)] & kDigit)) {
+        buffer_ += '\0';
+        ++pos_;
+        return true;
+      }
+      [[fallthrough]];
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7': {
+      if (in_template) return invalid("Octal escapes are not allowed in templates");
+      legacy_octal_escape_ = true;
+      int v = c - '0';
+      ++pos_;
+      int max_digits = c <= '3' ? 2 : 1;
+      for (int i = 0; i < max_digits && at(pos_) >= '0' && at(pos_) <= '7'; ++i)
+        v = v * 8 + (source_[pos_++] - '0');
+      append_code_point(static_cast<char32_t>(v));
+      return true;
+    }
+    case '8':
+    case '9':
+      if (in_template) return invalid("\\8 and \\9 are not allowed in templates");
+      legacy_octal_escape_ = true;
+      buffer_ += static_cast<char>(c);
+      ++pos_;
+      return true;
+    default:
+      break;
+  }
+  if (pos_ >= size_) return invalid("Unterminated escape");
+  if (c < 0x80) {
+    buffer_ += static_cast<char>(c);
+    ++pos_;
+    return true;
+  }
+  std::uint32_t length;
+  char32_t cp = decode_at(pos_, length);
+  if (cp == util::kReplacementCharacter && length == 1) return invalid("Invalid UTF-8");
+  pos_ += length;
+  if (cp != 0x2028 && cp != 0x2029) append_code_point(cp);  // LS and PS after "\" continue the line
+  return true;
+}
+
+void Lexer::scan_string(unsigned char quote) {
+  std::uint32_t start = pos_;
+  std::uint32_t p = pos_ + 1;
+  // Fast path: no escapes.
+  for (;;) {
+    if (p >= size_) return fail(start, "Unterminated string");
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    if (c == quote) {
+      pos_ = p + 1;
+      token_.kind = TokenKind::String;
+      token_.end = pos_;
+      token_.value = source_.substr(start + 1, p - start - 1);
+      return;
+    }
+    if (c == '\\') break;
+    if (c == '\n' || c == '\r') return fail(start, "Unterminated string");
+    ++p;
+  }
+  buffer_.assign(source_.data() + start + 1, p - start - 1);
+  pos_ = p;
+  legacy_octal_escape_ = false;
+  for (;;) {
+    if (pos_ >= size_) return fail(start, "Unterminated string");
+    unsigned char c = static_cast<unsigned char>(source_[pos_]);
+    if (c == quote) break;
+    if (c == '\n' || c == '\r') return fail(start, "Unterminated string");
+    if (c == '\\') {
+      ++pos_;
+      if (!read_escape(false)) return fail(escape_error_offset_, escape_error_);
+      continue;
+    }
+    buffer_ += static_cast<char>(c);
+    ++pos_;
+  }
+  ++pos_;
+  token_.kind = TokenKind::String;
+  token_.end = pos_;
+  token_.value = arena_.copy(buffer_);
+  if (legacy_octal_escape_) token_.flags |= kLegacyOctal;
+}
+
+// Scans template characters from `content_start` up to "`" or "${".
+void Lexer::scan_template(std::uint32_t content_start) {
+  bool head = source_[token_.start] == '`';
+  buffer_.clear();
+  bool cooked_valid = true;
+  bool has_escape = false;
+  pos_ = content_start;
+  std::uint32_t content_end;
+  for (;;) {
+    if (pos_ >= size_) return fail(token_.start, "Unterminated template");
+    unsigned char c = static_cast<unsigned char>(source_[pos_]);
+    if (c == '`') {
+      content_end = pos_;
+      ++pos_;
+      token_.kind = head ? TokenKind::NoSubstitutionTemplate : TokenKind::TemplateTail;
+      break;
+    }
+    if (c == '$' && at(pos_ + 1) == '{') {
+      content_end = pos_;
+      pos_ += 2;
+      token_.kind = head ? TokenKind::TemplateHead : TokenKind::TemplateMiddle;
+      break;
+    }
+    if (c == '\\') {
+      has_escape = true;
+      ++pos_;
+      if (!read_escape(true)) cooked_valid = false;  // the rest is read as raw text
+      continue;
+    }
+    if (c == '\r') {
+      buffer_ += '\n';
+      ++pos_;
+      if (at(pos_) == '\n') ++pos_;
+      continue;
+    }
+    buffer_ += static_cast<char>(c);
+    ++pos_;
+  }
+  token_.end = pos_;
+  std::string_view raw = source_.substr(content_start, content_end - content_start);
+  bool has_cr = std::memchr(raw.data(), '\r', raw.size()) != nullptr;
+  if (has_cr) {
+    std::string normalised;
+    normalised.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\r') {
+        normalised += '\n';
+        if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      } else {
+        normalised += raw[i];
+      }
+    }
+    raw = arena_.copy(normalised);
+  }
+  token_.raw = raw;
+  if (!cooked_valid) {
+    token_.flags |= kInvalidEscape;
+    token_.value = {};
+  } else if (has_escape || has_cr) {
+    token_.value = arena_.copy(buffer_);
+  } else {
+    token_.value = raw;
+  }
+}
+
+void Lexer::rescan_template_continuation() {
+  // The current token is `}` at token_.start.
+  scan_template(token_.start + 1);
+}
+
+void Lexer::rescan_as_regexp() {
+  std::uint32_t start = token_.start;
+  std::uint32_t p = start + 1;
+  bool in_class = false;
+  for (;;) {
+    if (p >= size_) return fail(start, "Unterminated regular expression");
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    if (c == '\n' || c == '\r' ||
+        (c == 0xE2 && at(p + 1) == 0x80 && (at(p + 2) == 0xA8 || at(p + 2) == 0xA9)))
+      return fail(start, "Unterminated regular expression");
+    if (c == '\\') {
+      unsigned char n = at(p + 1);
+      if (n == '\n' || n == '\r' || p + 1 >= size_) return fail(start, "Unterminated regular expression");
+      if (n == 0xE2 && at(p + 2) == 0x80 && (at(p + 3) == 0xA8 || at(p + 3) == 0xA9))
+        return fail(start, "Unterminated regular expression");
+      p += 2;
+      continue;
+    }
+    if (c == '[')
+      in_class = true;
+    else if (c == ']')
+      in_class = false;
+    else if (c == '/' && !in_class)
+      break;
+    ++p;
+  }
+  std::uint32_t pattern_end = p;
+  ++p;
+  std::uint32_t flags_start = p;
+  while (p < size_) {
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    if (kCharClasses[c] & kIdPart) {
+      ++p;
+      continue;
+    }
+    if (c == '\\') return fail(p, "Invalid regular expression flags");
+    if (c >= 0x80) {
+      std::uint32_t length;
+      if (is_identifier_part_char(decode_at(p, length))) return fail(p, "Invalid regular expression flags");
+    }
+    break;
+  }
+  pos_ = p;
+  token_.kind = TokenKind::RegExp;
+  token_.end = p;
+  token_.value = source_.substr(start + 1, pattern_end - start - 1);
+  token_.raw = source_.substr(flags_start, p - flags_start);
+}
+
+void Lexer::rescan_greater() {
+  std::uint32_t p = token_.start + 1;
+  if (at(p) == '>') {
+    if (at(p + 1) == '>') {
+      if (at(p + 2) == '=') {
+        pos_ = p + 3;
+        token_.kind = TokenKind::ShiftRight3Eq;
+      } else {
+        pos_ = p + 2;
+        token_.kind = TokenKind::ShiftRight3;
+      }
+    } else if (at(p + 1) == '=') {
+      pos_ = p + 2;
+      token_.kind = TokenKind::ShiftRightEq;
+    } else {
+      pos_ = p + 1;
+      token_.kind = TokenKind::ShiftRight;
+    }
+  } else if (at(p) == '=') {
+    pos_ = p + 1;
+    token_.kind = TokenKind::GreaterEqual;
+  } else {
+    return;
+  }
+  token_.end = pos_;
+}
+
+void Lexer::split_less() {
+  if (token_.kind != TokenKind::ShiftLeft && token_.kind != TokenKind::LessEqual &&
+      token_.kind != TokenKind::ShiftLeftEq)
+    return;
+  token_.kind = TokenKind::Less;
+  pos_ = token_.start + 1;
+  token_.end = pos_;
+}
+
+void Lexer::extend_jsx_identifier() {
+  if (!is_identifier_name(token_.kind)) return;
+  std::uint32_t p = token_.end;
+  if (at(p) != '-') return;
+  while (p < size_) {
+    unsigned char c = static_cast<unsigned char>(source_[p]);
+    if (c == '-' || (kCharClasses[c] & kIdPart)) {
+      ++p;
+      continue;
+    }
+    if (c >= 0x80) {
+      std::uint32_t length;
+      if (is_identifier_part_char(decode_at(p, length))) {
+        p += length;
+        continue;
+      }
+    }
+    break;
+  }
+  pos_ = p;
+  token_.end = p;
+  token_.kind = TokenKind::Identifier;
+  token_.flags &= ~(kEscaped | kEscapedKeyword);
+  token_.value = source_.substr(token_.start, p - token_.start);
+}
+
+void Lexer::rescan_jsx_string() {
+  unsigned char quote = static_cast<unsigned char>(source_[token_.start]);
+  const void* close = std::memchr(source_.data() + token_.start + 1, quote, size_ - token_.start - 1);
+  if (!close) return fail(token_.start, "Unterminated string");
+  std::uint32_t p = static_cast<std::uint32_t>(static_cast<const char*>(close) - source_.data());
+  pos_ = p + 1;
+  token_.kind = TokenKind::String;
+  token_.flags &= ~kLegacyOctal;
+  token_.end = pos_;
+  token_.value = source_.substr(token_.start + 1, p - token_.start - 1);
+}
+
+void Lexer::next_jsx_attribute_value() {
+  if (diagnostics_.fatal) {
+    token_.kind = TokenKind::EndOfFile;
+    return;
+  }
+  newline_ = false;
+  skip_trivia();
+  unsigned char c = at(pos_);
+  if (c != '"' && c != '\'') return scan_token();
+  token_.start = pos_;
+  token_.flags = newline_ ? kNewlineBefore : 0;
+  rescan_jsx_string();
+}
+
+void Lexer::next_jsx_child() {
+  if (diagnostics_.fatal) {
+    token_.kind = TokenKind::EndOfFile;
+    return;
+  }
+  pos_ = token_.end;
+  token_.start = pos_;
+  token_.flags = 0;
+  if (pos_ >= size_) {
+    token_.kind = TokenKind::EndOfFile;
+    token_.end = pos_;
+    return;
+  }
+  unsigned char c = static_cast<unsigned char>(source_[pos_]);
+  if (c == '<') return punctuator(TokenKind::Less, 1);
+  if (c == '{') return punctuator(TokenKind::LBrace, 1);
+  std::uint32_t p = pos_;
+  while (p < size_) {
+    unsigned char d = static_cast<unsigned char>(source_[p]);
+    if (d == '<' || d == '{') break;
+    if (d == '>') return fail(p, "Unexpected token '>' in JSX text; did you mean `{'>'}` or `&gt;`?");
+    if (d == '}') return fail(p, "Unexpected token '}' in JSX text; did you mean `{'}'}` or `&rbrace;`?");
+    ++p;
+  }
+  pos_ = p;
+  token_.kind = TokenKind::JSXText;
+  token_.end = p;
+  token_.value = source_.substr(token_.start, p - token_.start);
+}
+
+}  // namespace vantle::js

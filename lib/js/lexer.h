@@ -1,0 +1,108 @@
+#pragma once
+// The lexer: turns source bytes into tokens on demand. The parser decides context: it asks for a regular
+// expression where a `/` starts an operand, for a template continuation after a `}`, for `>>`/`>=` where
+// an operator can stand, and for JSX text and names inside JSX.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/js/parse_error.h"
+#include "lib/js/token.h"
+#include "lib/util/arena.h"
+
+namespace vantle::js {
+
+class Lexer {
+ public:
+  // `html_comments` enables `<!--` and `-->` comments (script goal only).
+  Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnostics, bool html_comments);
+
+  const Token& token() const { return token_; }
+  TokenKind kind() const { return token_.kind; }
+  std::string_view source() const { return source_; }
+  std::string_view hashbang() const { return hashbang_; }
+
+  void next();
+
+  // The current `/` or `/=` token starts a regular expression: scan it whole.
+  void rescan_as_regexp();
+  // The current `}` ends a template substitution: scan the template's continuation.
+  void rescan_template_continuation();
+  // The current `>` may start `>>`, `>>>`, `>=`, `>>=` or `>>>=`: merge what follows it directly.
+  void rescan_greater();
+  // The current `<<` or `<=` is split: its first `<` becomes the token.
+  void split_less();
+  // JSX: the current identifier name may go on with "-" parts (`data-id`).
+  void extend_jsx_identifier();
+  // JSX: the current string token is an attribute value, which has no escapes.
+  void rescan_jsx_string();
+  // JSX: after `=` in a tag, scan the attribute value (a string there has no escapes).
+  void next_jsx_attribute_value();
+  // JSX: scan a child (text, `{`, `<`) starting right after the current token.
+  void next_jsx_child();
+
+  // A cheap snapshot for lookahead and speculation.
+  struct State {
+    std::uint32_t pos;
+    std::uint32_t comment_count;
+    Token token;
+  };
+  State save() const { return State{pos_, static_cast<std::uint32_t>(comments_.size()), token_}; }
+  void restore(const State& state);
+
+  const std::vector<Comment>& comments() const { return comments_; }
+  // After a syntax error: the current and every later token is end-of-file.
+  void stop() {
+    token_.kind = TokenKind::EndOfFile;
+    token_.start = token_.end = pos_ = size_;
+  }
+
+ private:
+  unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
+  void fail(std::uint32_t offset, std::string_view message);
+  void skip_trivia();
+  bool skip_line_comment(std::uint32_t from);
+  void skip_block_comment();
+  void scan_token();
+  void scan_identifier(std::uint32_t start);
+  void scan_identifier_slow(std::uint32_t start, std::uint32_t resume);
+  void scan_private_identifier();
+  void scan_number();
+  void scan_radix_number(int radix);
+  void scan_string(unsigned char quote);
+  void scan_template(std::uint32_t content_start);
+  // Reads one escape after a backslash at `pos_ - 1` into `buffer_`. Returns false for an invalid escape
+  // (the message is stored in `escape_error_` at `escape_error_offset_`).
+  bool read_escape(bool in_template);
+  bool read_unicode_escape(char32_t& value);
+  bool read_code_point_escape(char32_t& value);
+  void append_code_point(char32_t c);
+  void finish_identifier_token(std::uint32_t start, std::string_view name, bool escaped);
+  void check_after_number();
+  void punctuator(TokenKind kind, std::uint32_t length);
+  // Decodes the non-ASCII character at `pos`; returns its length in `length`.
+  char32_t decode_at(std::uint32_t pos, std::uint32_t& length) const;
+
+  std::string_view source_;
+  std::uint32_t size_;
+  util::Arena& arena_;
+  Diagnostics& diagnostics_;
+  bool html_comments_;
+  std::uint32_t pos_ = 0;
+  Token token_;
+  bool newline_ = false;
+  bool first_token_ = true;  // no token scanned yet (`-->` may start a comment)
+  std::string_view hashbang_;
+  std::vector<Comment> comments_;
+  std::string buffer_;
+  const char* escape_error_ = nullptr;
+  std::uint32_t escape_error_offset_ = 0;
+  bool legacy_octal_escape_ = false;
+};
+
+// Character classes shared with the parser.
+bool is_identifier_start_char(char32_t c);
+bool is_identifier_part_char(char32_t c);
+
+}  // namespace vantle::js

@@ -1,0 +1,286 @@
+#include "lib/js/parser.h"
+
+#include <cstring>
+
+#include "lib/js/parser_impl.h"
+
+namespace vantle::js {
+namespace {
+
+// Invalid UTF-8 is rejected before parsing; returns the offset of the first bad byte, or npos.
+std::size_t find_invalid_utf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, s + i, 8);
+      if (!(chunk & 0x8080808080808080ull)) {
+        i += 8;
+        continue;
+      }
+    }
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, cp = c & 0x07;
+    } else {
+      return i;
+    }
+    if (i + length > n) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
+    : source_(source),
+      type_(type),
+      arena_(arena),
+      lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx) {
+  context_ |= kTopLevel;
+  if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
+  if (type.declaration_file) context_ |= kAmbient;
+}
+
+ParseResult Parser::run() {
+  Program* program = make<Program>(NodeKind::Program, 0);
+  ParseResult result;
+  result.program = program;
+  if (source_.size() >= 0xFFFFFFFFu) {
+    result.errors.push_back(ParseError{"Source is too large", 0});
+    return result;
+  }
+  std::size_t bad = find_invalid_utf8(source_);
+  if (bad != std::string_view::npos) {
+    result.errors.push_back(ParseError{"Invalid UTF-8", static_cast<std::uint32_t>(bad)});
+    return result;
+  }
+  next();
+  parse_directives_and_statements(&program->directives, program->body, TokenKind::EndOfFile, true);
+  if (failed()) {
+    Program* empty = make<Program>(NodeKind::Program, 0);
+    empty->end = static_cast<SourceOffset>(source_.size());
+    result.program = empty;
+    result.errors = std::move(diagnostics_.errors);
+    return result;
+  }
+  program->hashbang = lexer_.hashbang();
+  program->end = static_cast<SourceOffset>(source_.size());
+  const auto& comments = lexer_.comments();
+  program->comments.assign(arena_, comments.data(), static_cast<std::uint32_t>(comments.size()));
+  return result;
+}
+
+ParseResult parse(std::string_view source, SourceType type, util::Arena& arena) {
+  Parser parser(source, type, arena);
+  return parser.run();
+}
+
+void Parser::next() {
+  prev_end_ = lexer_.token().end;
+  lexer_.next();
+}
+
+bool Parser::eat(TokenKind k) {
+  if (kind() != k) return false;
+  next();
+  return true;
+}
+
+void Parser::expect(TokenKind k) {
+  if (kind() == k) return next();
+  if (k == TokenKind::Greater && (kind() == TokenKind::ShiftRight || kind() == TokenKind::ShiftRight3))
+    return;
+  std::string message = "Expected '";
+  message += token_text(k);
+  message += "'";
+  if (kind() == TokenKind::EndOfFile) {
+    message += " but found end of file";
+  } else {
+    message += " but found '";
+    message += text(tok().start, tok().end);
+    message += "'";
+  }
+  error(start(), message);
+}
+
+void Parser::expect_closing(TokenKind k) {
+  expect(k);
+}
+
+bool Parser::can_insert_semicolon() const {
+  return kind() == TokenKind::Semicolon || kind() == TokenKind::RBrace || kind() == TokenKind::EndOfFile ||
+         tok().newline_before();
+}
+
+void Parser::consume_semicolon() {
+  if (eat(TokenKind::Semicolon)) return;
+  if (kind() == TokenKind::RBrace || kind() == TokenKind::EndOfFile || tok().newline_before()) return;
+  unexpected();
+}
+
+void Parser::error(SourceOffset offset, std::string_view message) {
+  diagnostics_.report(offset, message);
+  lexer_.stop();
+}
+
+void Parser::unexpected() {
+  if (failed()) return;
+  if (kind() == TokenKind::EndOfFile) return error(start(), "Unexpected end of file");
+  std::string message = "Unexpected token '";
+  message += text(tok().start, tok().end);
+  message += "'";
+  error(start(), message);
+}
+
+TokenKind Parser::peek_kind() {
+  Lexer::State state = lexer_.save();
+  lexer_.next();
+  TokenKind k = lexer_.kind();
+  lexer_.restore(state);
+  return k;
+}
+
+Token Parser::peek() {
+  Lexer::State state = lexer_.save();
+  lexer_.next();
+  Token t = lexer_.token();
+  lexer_.restore(state);
+  return t;
+}
+
+bool Parser::enter() {
+  if (++depth_ > kMaxNestingDepth) {
+    error(start(), "Nesting is too deep");
+    return false;
+  }
+  return true;
+}
+
+void Parser::rewind(const Checkpoint& c) {
+  lexer_.restore(c.lexer);
+  prev_end_ = c.prev_end;
+  context_ = c.context;
+  scratch_.resize(c.scratch_size);
+  pending_cover_init_ = c.pending_cover_init;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Names
+
+bool Parser::at_identifier() const {
+  TokenKind k = kind();
+  if (k == TokenKind::Identifier) return true;
+  if (is_contextual_word(k)) {
+    if (k == TokenKind::Await) return !has(kAwait) && !has(kStaticBlock);
+    return true;
+  }
+  if (is_strict_reserved_word(k)) {
+    if (k == TokenKind::Yield) return !has(kYield) && !has(kStrict);
+    return !has(kStrict);
+  }
+  return false;
+}
+
+void Parser::check_identifier(const Token& t) {
+  if (t.flags & kEscapedKeyword) {
+    // An escaped word is an identifier unless the word is reserved here.
+    std::string_view name = t.value;
+    bool reserved = false;
+    if (name == "await") {
+      reserved = has(kAwait) || has(kModule) || has(kStaticBlock);
+    } else if (name == "yield") {
+      reserved = has(kYield) || has(kStrict);
+    } else if (name == "let" || name == "static" || name == "implements" || name == "interface" ||
+               name == "package" || name == "private" || name == "protected" || name == "public") {
+      reserved = has(kStrict);
+    } else {
+      reserved = true;
+    }
+    if (reserved) error(t.start, "Keywords cannot contain escape characters");
+  }
+  if (t.kind == TokenKind::Await && has(kModule))
+    error(t.start, "'await' is reserved in modules");
+  if (t.kind == TokenKind::Await && has(kInClassFieldInit) && !type_.typescript)
+    error(t.start, "'await' is not allowed in class field initialisers");
+}
+
+IdentifierReference* Parser::parse_identifier_reference() {
+  if (!at_identifier()) {
+    unexpected();
+    return make<IdentifierReference>(NodeKind::IdentifierReference, start());
+  }
+  const Token& t = tok();
+  check_identifier(t);
+  if (t.value == "arguments" && has(kInClassFieldInit) && !has(kInFunction))
+    error(t.start, "'arguments' is not allowed in class field initialisers");
+  auto* id = make<IdentifierReference>(NodeKind::IdentifierReference, t.start);
+  id->name = t.value;
+  next();
+  return finish(id);
+}
+
+void Parser::check_binding_name(std::string_view name, SourceOffset offset) {
+  if (has(kStrict) && (name == "eval" || name == "arguments"))
+    error(offset, "Binding 'eval' or 'arguments' in strict mode");
+}
+
+BindingIdentifier* Parser::parse_binding_identifier() {
+  if (!at_identifier()) {
+    unexpected();
+    return make<BindingIdentifier>(NodeKind::BindingIdentifier, start());
+  }
+  const Token& t = tok();
+  check_identifier(t);
+  check_binding_name(t.value, t.start);
+  auto* id = make<BindingIdentifier>(NodeKind::BindingIdentifier, t.start);
+  id->name = t.value;
+  next();
+  return finish(id);
+}
+
+IdentifierName* Parser::parse_identifier_name() {
+  if (!is_identifier_name(kind())) {
+    unexpected();
+    return make<IdentifierName>(NodeKind::IdentifierName, start());
+  }
+  auto* id = make<IdentifierName>(NodeKind::IdentifierName, start());
+  id->name = tok().value;
+  next();
+  return finish(id);
+}
+
+StringLiteral* Parser::parse_string_literal() {
+  auto* s = make<StringLiteral>(NodeKind::StringLiteral, start());
+  if (!at(TokenKind::String)) {
+    unexpected();
+    return s;
+  }
+  if ((tok().flags & kLegacyOctal) && has(kStrict))
+    error(start(), "Octal escapes are not allowed in strict mode");
+  s->value = tok().value;
+  s->raw = text(tok().start, tok().end);
+  next();
+  return finish(s);
+}
+
+}  // namespace vantle::js

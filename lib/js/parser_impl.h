@@ -1,0 +1,324 @@
+#pragma once
+// The recursive-descent parser's state and methods, shared by the parse_*.cpp files (one per area).
+
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "lib/js/ast.h"
+#include "lib/js/lexer.h"
+#include "lib/js/parser.h"
+
+namespace vantle::js {
+
+// Context bits of the code being parsed; saved and restored around functions, classes and the like.
+enum Context : std::uint32_t {
+  kStrict = 1 << 0,
+  kInFunction = 1 << 1,
+  kAwait = 1 << 2,          // `await` is an operator
+  kYield = 1 << 3,          // `yield` is an operator
+  kReturn = 1 << 4,         // `return` is allowed
+  kSuperCall = 1 << 5,      // `super(...)` is allowed
+  kSuperProperty = 1 << 6,  // `super.x` is allowed
+  kNewTarget = 1 << 7,      // `new.target` is allowed
+  kAmbient = 1 << 8,        // inside `declare` or a .d.ts file
+  kInClassFieldInit = 1 << 9,
+  kStaticBlock = 1 << 10,
+  kDisallowIn = 1 << 11,  // the `in` operator is not allowed (for-statement heads)
+  kInType = 1 << 12,
+  kDisallowConditionalTypes = 1 << 13,
+  kInDecorator = 1 << 14,
+  kModule = 1 << 15,
+  kTopLevelAwait = 1 << 16,  // module top level: `await` is an operator
+  kInFormalParameters = 1 << 17,
+  kInNamespace = 1 << 18,
+  kTopLevel = 1 << 19,  // statements directly in the program
+};
+
+// A label in scope, and whether it labels a loop (for `continue`).
+struct LabelInfo {
+  std::string_view name;
+  bool loop;
+  SourceOffset start;       // of the label
+  SourceOffset body_start;  // of the labelled statement
+};
+
+class Parser {
+ public:
+  Parser(std::string_view source, SourceType type, util::Arena& arena);
+  ParseResult run();
+
+  // ---- core (parser.cpp)
+  template <class T>
+  T* make(NodeKind kind, SourceOffset start) {
+    return arena_.make<T>(kind, start, start);
+  }
+  template <class T>
+  T* finish(T* node) {
+    node->end = prev_end_;
+    return node;
+  }
+  TokenKind kind() const { return lexer_.kind(); }
+  const Token& tok() const { return lexer_.token(); }
+  SourceOffset start() const { return lexer_.token().start; }
+  bool at(TokenKind k) const { return lexer_.kind() == k; }
+  void next();
+  bool eat(TokenKind k);
+  void expect(TokenKind k);
+  void expect_closing(TokenKind k);  // `>` for type argument lists, splitting `>>`
+  void consume_semicolon();          // with automatic semicolon insertion
+  bool can_insert_semicolon() const;
+  void error(SourceOffset offset, std::string_view message);
+  void unexpected();
+  bool failed() const { return diagnostics_.fatal; }
+  TokenKind peek_kind();
+  Token peek();
+  bool enter();  // nesting guard; false (with an error) past the limit
+  void leave() { --depth_; }
+  bool has(Context c) const { return context_ & c; }
+  // The source slice of a node or token.
+  std::string_view text(SourceOffset s, SourceOffset e) const { return source_.substr(s, e - s); }
+  template <class T>
+  NodeList<T> list_from(std::size_t base) {
+    NodeList<T> list(arena_, reinterpret_cast<T* const*>(scratch_.data() + base),
+                     static_cast<std::uint32_t>(scratch_.size() - base));
+    scratch_.resize(base);
+    return list;
+  }
+
+  // ---- names
+  bool at_identifier() const;  // an identifier usable as a reference/binding here
+  IdentifierReference* parse_identifier_reference();
+  BindingIdentifier* parse_binding_identifier();
+  IdentifierName* parse_identifier_name();
+  void check_identifier(const Token& t);
+  void check_binding_name(std::string_view name, SourceOffset offset);
+  StringLiteral* parse_string_literal();
+
+  // ---- statements (parse_statement.cpp)
+  void parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body, TokenKind end,
+                                       bool top_level);
+  Node* parse_statement_list_item();
+  Node* parse_statement();
+  Node* parse_block_statement();
+  BlockStatement* parse_block();
+  Node* parse_variable_statement(VariableKind kind, SourceOffset start, bool declare);
+  VariableDeclaration* parse_variable_declaration(VariableKind kind, SourceOffset start, bool in_for);
+  Node* parse_if_statement();
+  Node* parse_for_statement();
+  Node* parse_for_rest(SourceOffset start, bool is_await, Node* init);
+  Node* parse_while_statement();
+  Node* parse_do_while_statement();
+  Node* parse_return_statement();
+  Node* parse_break_continue(bool is_break);
+  Node* parse_throw_statement();
+  Node* parse_try_statement();
+  Node* parse_switch_statement();
+  Node* parse_with_statement();
+  Node* parse_labeled_or_expression_statement();
+  Node* parse_expression_statement(Node* expression, SourceOffset start);
+  bool at_let_declaration();
+  bool at_using_declaration(bool in_for);
+  Node* parse_sub_statement(bool if_body);  // the body of if/loops/labels: no declarations
+  Node* parse_import_declaration(SourceOffset start);
+  Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
+  void parse_import_attributes(bool& with_clause, bool& assert_keyword, NodeList<ImportAttribute>& out);
+  Node* parse_module_export_name();
+  Node* parse_import_or_export_specifier_name();
+
+  // ---- expressions (parse_expression.cpp)
+  Node* parse_expression();
+  Node* parse_expression_no_in();
+  Node* parse_assignment();
+  Node* parse_assignment_with_in(bool allow_in);
+  Node* parse_conditional(Node* test, SourceOffset start);
+  Node* parse_binary(int min_precedence, Node* left, SourceOffset start);
+  Node* parse_unary();
+  Node* parse_update();
+  Node* parse_left_hand_side();
+  Node* parse_member_and_calls(Node* expression, SourceOffset start, bool no_call);
+  Node* parse_primary();
+  Node* parse_paren_expression();
+  Node* parse_conditional_expression();
+  Node* try_parse_arrow();
+  Node* parse_arrow_body(ArrowFunctionExpression* arrow);
+  ArrowFunctionExpression* parse_arrow_head(SourceOffset start, bool async);
+  int paren_arrow_lookahead();  // 1 arrow, 0 not, -1 unknown
+  Node* parse_array_literal();
+  Node* parse_object_literal();
+  Node* parse_property_definition();
+  Node* parse_property_key(bool& computed);
+  Node* parse_template_literal(bool tagged);
+  TemplateElement* make_template_element(bool tagged);
+  Node* parse_new_expression();
+  Node* parse_super();
+  Node* parse_import_expression_or_meta(SourceOffset start);
+  void parse_arguments(NodeList<Node>& out);
+  Node* parse_yield();
+  Node* parse_await();
+  Node* parse_async_arrow_or_call(SourceOffset start);
+  Node* parse_arrow_from_params(SourceOffset start, bool async, TSTypeParameterDeclaration* type_params,
+                                NodeList<FormalParameter> params, TSTypeAnnotation* return_type);
+  Node* parse_regexp();
+  NumericLiteral* parse_numeric_literal();
+  Node* parse_literal_token();
+  void validate_regexp(const Token& t);
+
+  // ---- cover grammar (parse_pattern.cpp)
+  Node* to_assignment_target(Node* expression, bool simple_only);
+  Node* to_assignment_element(Node* expression);
+  bool is_simple_assignment_target(Node* expression);
+  Node* parse_binding_pattern();
+  Node* parse_binding_element();
+  Node* parse_object_binding_pattern();
+  Node* parse_array_binding_pattern();
+  void declare_pattern_names(Node* pattern, std::vector<std::pair<std::string_view, SourceOffset>>& names);
+
+  // ---- functions and classes (parse_function.cpp)
+  Function* parse_function(SourceOffset start, bool async, bool declaration, bool default_export);
+  void parse_function_rest(Function* fn, bool async, bool generator, bool is_method);
+  void parse_formal_parameters(NodeList<FormalParameter>& params, TSThisParameter** this_param,
+                               bool allow_modifiers);
+  FormalParameter* parse_formal_parameter(bool allow_modifiers);
+  FunctionBody* parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow);
+  Class* parse_class(SourceOffset start, bool declaration, bool default_export,
+                     NodeList<Decorator> decorators, bool abstract, bool declare);
+  ClassBody* parse_class_body(bool has_super);
+  Node* parse_class_member(bool has_super, bool& seen_constructor);
+  NodeList<Decorator> parse_decorators();
+  Decorator* parse_decorator();
+  Function* parse_method_function(SourceOffset start, bool async, bool generator, MethodKind kind,
+                                  bool has_super, bool is_static);
+
+  // ---- JSX (parse_jsx.cpp)
+  Node* parse_jsx_element_or_fragment(bool in_children);
+  Node* parse_jsx_element_name();
+  Node* parse_jsx_attribute();
+  void parse_jsx_children(NodeList<Node>& children);
+  bool jsx_names_equal(Node* a, Node* b);
+
+  // ---- TypeScript types (parse_types.cpp)
+  Node* parse_type();
+  Node* parse_type_no_conditional();
+  Node* parse_union_type();
+  Node* parse_intersection_type();
+  Node* parse_type_operator();
+  Node* parse_postfix_type();
+  Node* parse_primary_type();
+  Node* parse_function_type(SourceOffset start, bool constructor, bool abstract);
+  bool at_function_type_start();
+  Node* parse_type_literal_or_mapped();
+  Node* parse_mapped_type(SourceOffset start, TSMappedModifier readonly);
+  Node* parse_type_member();
+  Node* parse_tuple_type();
+  Node* parse_type_reference();
+  Node* parse_entity_name(bool allow_reserved);
+  Node* parse_type_query();
+  Node* parse_import_type(SourceOffset start);
+  Node* parse_template_literal_type();
+  Node* parse_infer_type();
+  TSTypeAnnotation* parse_type_annotation_opt();  // `: T` when a colon is next
+  TSTypeAnnotation* parse_return_type_annotation(bool arrow);
+  Node* parse_type_or_predicate();
+  TSTypeParameterDeclaration* parse_type_parameters_opt(bool allow_const_modifier = false);
+  TSTypeParameterInstantiation* parse_type_arguments();
+  TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
+  bool can_follow_type_arguments_in_expression();
+  void parse_signature_members(NodeList<Node>& members);
+  Node* parse_index_signature_opt(SourceOffset start, bool readonly, bool is_static);
+  bool at_index_signature();
+
+  // ---- TypeScript declarations (parse_ts_declaration.cpp)
+  Node* parse_ts_declaration_statement(bool declare_context);
+  bool at_ts_declaration_start();
+  Node* parse_type_alias(SourceOffset start, bool declare);
+  Node* parse_interface(SourceOffset start, bool declare);
+  Node* parse_enum(SourceOffset start, bool is_const, bool declare);
+  Node* parse_module_declaration(SourceOffset start, bool declare);
+  Node* parse_namespace_body(bool declare);
+  Node* parse_namespace_rest(SourceOffset start, TSModuleKind kind, bool declare);
+  Node* parse_declare(SourceOffset start);
+  Node* parse_import_equals(SourceOffset start, bool is_export, ImportExportKind kind, BindingIdentifier* id);
+  Node* parse_abstract_class(SourceOffset start, NodeList<Decorator> decorators);
+  NodeList<TSHeritage> parse_heritage_list(NodeKind kind);
+
+  // ---- speculation
+  struct Checkpoint {
+    Lexer::State lexer;
+    SourceOffset prev_end;
+    std::uint32_t context;
+    std::size_t scratch_size;
+    SourceOffset pending_cover_init;
+  };
+  Checkpoint checkpoint() const {
+    return Checkpoint{lexer_.save(), prev_end_, context_, scratch_.size(), pending_cover_init_};
+  }
+  void rewind(const Checkpoint& c);
+  // Runs `attempt`; on failure (an error or a null result) rewinds and returns null.
+  template <class F>
+  auto try_parse(F attempt) -> decltype(attempt()) {
+    Checkpoint c = checkpoint();
+    auto saved_errors = diagnostics_.errors.size();
+    auto result = attempt();
+    if (diagnostics_.fatal || !result) {
+      diagnostics_.fatal = false;
+      diagnostics_.errors.resize(saved_errors);
+      rewind(c);
+      return nullptr;
+    }
+    return result;
+  }
+
+  std::string_view source_;
+  SourceType type_;
+  util::Arena& arena_;
+  Diagnostics diagnostics_;
+  Lexer lexer_;
+  SourceOffset prev_end_ = 0;
+  std::uint32_t context_ = 0;
+  int depth_ = 0;
+  std::vector<Node*> scratch_;
+  std::vector<LabelInfo> labels_;
+  int loop_depth_ = 0;
+  int switch_depth_ = 0;
+  // Offset of the first `{ a = 1 }` shorthand initialiser in an object literal that still has to become a
+  // pattern; 0 when none is pending (nothing legitimate starts at offset 0 with one).
+  SourceOffset pending_cover_init_ = 0;
+  bool in_jsx_attribute_ = false;
+  bool allow_parameter_properties_ = false;  // the next parameter list is a constructor's
+  bool in_pattern_element_ =
+      false;  // the next assignment expression is an element of an array/object literal
+  bool in_conditional_consequent_ = false;
+  std::unordered_set<SourceOffset> not_arrow_;  // `(` offsets where an arrow head failed to parse
+};
+
+// Saves what a function body resets (context, labels, loop and switch depth) and restores it.
+struct FunctionScope {
+  Parser& p;
+  std::uint32_t context;
+  std::vector<LabelInfo> labels;
+  int loop_depth;
+  int switch_depth;
+  bool in_conditional_consequent;
+  explicit FunctionScope(Parser& parser)
+      : p(parser),
+        context(parser.context_),
+        labels(std::move(parser.labels_)),
+        loop_depth(parser.loop_depth_),
+        switch_depth(parser.switch_depth_),
+        in_conditional_consequent(parser.in_conditional_consequent_) {
+    p.labels_.clear();
+    p.loop_depth_ = 0;
+    p.switch_depth_ = 0;
+    p.in_conditional_consequent_ = false;
+  }
+  ~FunctionScope() {
+    p.context_ = context;
+    p.labels_ = std::move(labels);
+    p.loop_depth_ = loop_depth;
+    p.switch_depth_ = switch_depth;
+    p.in_conditional_consequent_ = in_conditional_consequent;
+  }
+};
+
+}  // namespace vantle::js

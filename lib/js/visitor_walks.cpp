@@ -1,0 +1,591 @@
+// The default walk of every node struct: its children in source order.
+#include "lib/js/visitor.h"
+
+namespace vantle::js {
+
+// Program and statements
+
+void Visitor::walk_program(Program& node) {
+  visit_all(node.directives);
+  walk_statements(node.body);
+}
+void Visitor::walk_directive(Directive& node) {
+  visit_node(node.expression);
+}
+void Visitor::walk_expression_statement(ExpressionStatement& node) {
+  walk_expression(node.expression);
+}
+void Visitor::walk_block_statement(BlockStatement& node) {
+  walk_statements(node.body);
+}
+void Visitor::walk_empty_statement(EmptyStatement&) {}
+void Visitor::walk_debugger_statement(DebuggerStatement&) {}
+void Visitor::walk_with_statement(WithStatement& node) {
+  walk_expression(node.object);
+  walk_statement(node.body);
+}
+void Visitor::walk_return_statement(ReturnStatement& node) {
+  walk_optional_expression(node.argument);
+}
+void Visitor::walk_labeled_statement(LabeledStatement& node) {
+  visit_node(node.label);
+  walk_statement(node.body);
+}
+void Visitor::walk_break_statement(BreakStatement& node) {
+  visit_node(node.label);
+}
+void Visitor::walk_continue_statement(ContinueStatement& node) {
+  visit_node(node.label);
+}
+void Visitor::walk_if_statement(IfStatement& node) {
+  walk_expression(node.test);
+  walk_statement(node.consequent);
+  walk_statement(node.alternate);
+}
+void Visitor::walk_switch_statement(SwitchStatement& node) {
+  walk_expression(node.discriminant);
+  visit_all(node.cases);
+}
+void Visitor::walk_switch_case(SwitchCase& node) {
+  walk_optional_expression(node.test);
+  walk_statements(node.consequent);
+}
+void Visitor::walk_throw_statement(ThrowStatement& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_try_statement(TryStatement& node) {
+  visit_node(node.block);
+  visit_node(node.handler);
+  visit_node(node.finalizer);
+}
+void Visitor::walk_catch_clause(CatchClause& node) {
+  walk_pattern(node.param);
+  visit_node(node.type_annotation);
+  visit_node(node.body);
+}
+void Visitor::walk_while_statement(WhileStatement& node) {
+  walk_expression(node.test);
+  walk_statement(node.body);
+}
+void Visitor::walk_do_while_statement(DoWhileStatement& node) {
+  walk_statement(node.body);
+  walk_expression(node.test);
+}
+void Visitor::walk_for_statement(ForStatement& node) {
+  if (node.init != nullptr && node.init->kind == NodeKind::VariableDeclaration)
+    visit_node(node.init);
+  else
+    walk_optional_expression(node.init);
+  walk_optional_expression(node.test);
+  walk_optional_expression(node.update);
+  walk_statement(node.body);
+}
+
+// The left side of `for-in` / `for-of` is a declaration or an assignment target.
+void Visitor::walk_for_in_statement(ForInStatement& node) {
+  if (node.left != nullptr && node.left->kind == NodeKind::VariableDeclaration)
+    visit_node(node.left);
+  else
+    walk_pattern(node.left);
+  walk_expression(node.right);
+  walk_statement(node.body);
+}
+void Visitor::walk_for_of_statement(ForOfStatement& node) {
+  if (node.left != nullptr && node.left->kind == NodeKind::VariableDeclaration)
+    visit_node(node.left);
+  else
+    walk_pattern(node.left);
+  walk_expression(node.right);
+  walk_statement(node.body);
+}
+void Visitor::walk_variable_declaration(VariableDeclaration& node) {
+  visit_all(node.declarations);
+}
+void Visitor::walk_variable_declarator(VariableDeclarator& node) {
+  walk_pattern(node.id);
+  visit_node(node.type_annotation);
+  walk_optional_expression(node.init);
+}
+
+// Functions and classes
+
+void Visitor::walk_function(Function& node) {
+  visit_node(node.id);
+  visit_node(node.type_parameters);
+  visit_node(node.this_param);
+  visit_all(node.params);
+  visit_node(node.return_type);
+  visit_node(node.body);
+}
+void Visitor::walk_arrow_function(ArrowFunctionExpression& node) {
+  visit_node(node.type_parameters);
+  visit_all(node.params);
+  visit_node(node.return_type);
+  visit_node(node.body);
+}
+void Visitor::walk_function_body(FunctionBody& node) {
+  visit_all(node.directives);
+  walk_statements(node.statements);
+}
+void Visitor::walk_formal_parameter(FormalParameter& node) {
+  visit_all(node.decorators);
+  walk_pattern(node.pattern);
+  visit_node(node.type_annotation);
+  walk_optional_expression(node.initializer);
+}
+void Visitor::walk_class(Class& node) {
+  visit_all(node.decorators);
+  visit_node(node.id);
+  visit_node(node.type_parameters);
+  walk_optional_expression(node.super_class);
+  visit_node(node.super_type_arguments);
+  visit_all(node.implements);
+  visit_node(node.body);
+}
+void Visitor::walk_class_body(ClassBody& node) {
+  for (std::uint32_t i = 0; i < node.body.size(); ++i) visit_node(node.body[i]);
+}
+void Visitor::walk_method_definition(MethodDefinition& node) {
+  visit_all(node.decorators);
+  walk_key(node.key, node.computed);
+  visit_node(node.value);
+}
+void Visitor::walk_property_definition(PropertyDefinition& node) {
+  visit_all(node.decorators);
+  walk_key(node.key, node.computed);
+  visit_node(node.type_annotation);
+  walk_optional_expression(node.value);
+}
+void Visitor::walk_static_block(StaticBlock& node) {
+  walk_statements(node.body);
+}
+void Visitor::walk_decorator(Decorator& node) {
+  walk_expression(node.expression);
+}
+
+// Modules
+
+void Visitor::walk_import_declaration(ImportDeclaration& node) {
+  visit_all(node.specifiers);
+  visit_node(node.source);
+  visit_all(node.attributes);
+}
+void Visitor::walk_import_specifier(ImportSpecifier& node) {
+  visit_node(node.imported);
+  visit_node(node.local);
+}
+void Visitor::walk_import_default_specifier(ImportDefaultSpecifier& node) {
+  visit_node(node.local);
+}
+void Visitor::walk_import_namespace_specifier(ImportNamespaceSpecifier& node) {
+  visit_node(node.local);
+}
+void Visitor::walk_import_attribute(ImportAttribute& node) {
+  visit_node(node.key);
+  visit_node(node.value);
+}
+void Visitor::walk_export_named_declaration(ExportNamedDeclaration& node) {
+  walk_statement(node.declaration);
+  visit_all(node.specifiers);
+  visit_node(node.source);
+  visit_all(node.attributes);
+}
+void Visitor::walk_export_default_declaration(ExportDefaultDeclaration& node) {
+  Node* declaration = node.declaration;
+  if (declaration == nullptr) return;
+  switch (declaration->kind) {
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::ClassDeclaration:
+    case NodeKind::TSInterfaceDeclaration:
+      visit_node(declaration);
+      break;
+    default:
+      walk_expression(node.declaration);
+  }
+}
+void Visitor::walk_export_all_declaration(ExportAllDeclaration& node) {
+  visit_node(node.exported);
+  visit_node(node.source);
+  visit_all(node.attributes);
+}
+void Visitor::walk_export_specifier(ExportSpecifier& node) {
+  visit_node(node.local);
+  visit_node(node.exported);
+}
+
+// Names and literals (leaves)
+
+void Visitor::walk_identifier_reference(IdentifierReference&) {}
+void Visitor::walk_binding_identifier(BindingIdentifier&) {}
+void Visitor::walk_identifier_name(IdentifierName&) {}
+void Visitor::walk_private_identifier(PrivateIdentifier&) {}
+void Visitor::walk_string_literal(StringLiteral&) {}
+void Visitor::walk_numeric_literal(NumericLiteral&) {}
+void Visitor::walk_bigint_literal(BigIntLiteral&) {}
+void Visitor::walk_boolean_literal(BooleanLiteral&) {}
+void Visitor::walk_null_literal(NullLiteral&) {}
+void Visitor::walk_regexp_literal(RegExpLiteral&) {}
+void Visitor::walk_template_literal(TemplateLiteral& node) {
+  // quasis[i], expressions[i], ..., quasis[n]
+  for (std::uint32_t i = 0; i < node.quasis.size(); ++i) {
+    visit_node(node.quasis[i]);
+    if (i < node.expressions.size()) walk_expression(node.expressions[i]);
+  }
+}
+void Visitor::walk_template_element(TemplateElement&) {}
+
+// Expressions
+
+void Visitor::walk_this_expression(ThisExpression&) {}
+void Visitor::walk_super(Super&) {}
+void Visitor::walk_array_expression(ArrayExpression& node) {
+  walk_expressions(node.elements);
+}
+void Visitor::walk_object_expression(ObjectExpression& node) {
+  walk_expressions(node.properties);
+}
+void Visitor::walk_property(Property& node) {
+  walk_key(node.key, node.computed);
+  // In an object pattern the value is a pattern; in an object literal an expression.
+  walk_pattern(node.value);
+}
+void Visitor::walk_spread_element(SpreadElement& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_unary_expression(UnaryExpression& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_update_expression(UpdateExpression& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_binary_expression(BinaryExpression& node) {
+  if (node.left != nullptr && node.left->kind == NodeKind::PrivateIdentifier)
+    visit_node(node.left);
+  else
+    walk_expression(node.left);
+  walk_expression(node.right);
+}
+void Visitor::walk_logical_expression(LogicalExpression& node) {
+  walk_expression(node.left);
+  walk_expression(node.right);
+}
+void Visitor::walk_assignment_expression(AssignmentExpression& node) {
+  walk_pattern(node.left);
+  walk_expression(node.right);
+}
+void Visitor::walk_conditional_expression(ConditionalExpression& node) {
+  walk_expression(node.test);
+  walk_expression(node.consequent);
+  walk_expression(node.alternate);
+}
+void Visitor::walk_sequence_expression(SequenceExpression& node) {
+  walk_expressions(node.expressions);
+}
+void Visitor::walk_member_expression(MemberExpression& node) {
+  walk_expression(node.object);
+  if (node.computed)
+    walk_expression(node.property);
+  else
+    visit_node(node.property);
+}
+void Visitor::walk_call_expression(CallExpression& node) {
+  walk_expression(node.callee);
+  visit_node(node.type_arguments);
+  walk_expressions(node.arguments);
+}
+void Visitor::walk_new_expression(NewExpression& node) {
+  walk_expression(node.callee);
+  visit_node(node.type_arguments);
+  walk_expressions(node.arguments);
+}
+void Visitor::walk_chain_expression(ChainExpression& node) {
+  walk_expression(node.expression);
+}
+void Visitor::walk_tagged_template_expression(TaggedTemplateExpression& node) {
+  walk_expression(node.tag);
+  visit_node(node.type_arguments);
+  visit_node(node.quasi);
+}
+void Visitor::walk_yield_expression(YieldExpression& node) {
+  walk_optional_expression(node.argument);
+}
+void Visitor::walk_await_expression(AwaitExpression& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_meta_property(MetaProperty& node) {
+  visit_node(node.meta);
+  visit_node(node.property);
+}
+void Visitor::walk_import_expression(ImportExpression& node) {
+  walk_expression(node.source);
+  walk_optional_expression(node.options);
+}
+void Visitor::walk_parenthesized_expression(ParenthesizedExpression& node) {
+  walk_expression(node.expression);
+}
+
+// Patterns
+
+void Visitor::walk_object_pattern(ObjectPattern& node) {
+  for (std::uint32_t i = 0; i < node.properties.size(); ++i) visit_node(node.properties[i]);
+}
+void Visitor::walk_array_pattern(ArrayPattern& node) {
+  for (std::uint32_t i = 0; i < node.elements.size(); ++i) walk_pattern(node.elements[i]);
+}
+void Visitor::walk_assignment_pattern(AssignmentPattern& node) {
+  walk_pattern(node.left);
+  walk_expression(node.right);
+}
+void Visitor::walk_rest_element(RestElement& node) {
+  walk_pattern(node.argument);
+}
+
+// JSX: elements and fragments among children or as unbraced attribute values are visited directly, not
+// through an expression slot.
+
+void Visitor::walk_jsx_element(JSXElement& node) {
+  visit_node(node.opening_element);
+  for (std::uint32_t i = 0; i < node.children.size(); ++i) visit_node(node.children[i]);
+  visit_node(node.closing_element);
+}
+void Visitor::walk_jsx_opening_element(JSXOpeningElement& node) {
+  visit_node(node.name);
+  visit_node(node.type_arguments);
+  for (std::uint32_t i = 0; i < node.attributes.size(); ++i) visit_node(node.attributes[i]);
+}
+void Visitor::walk_jsx_closing_element(JSXClosingElement& node) {
+  visit_node(node.name);
+}
+void Visitor::walk_jsx_fragment(JSXFragment& node) {
+  for (std::uint32_t i = 0; i < node.children.size(); ++i) visit_node(node.children[i]);
+}
+void Visitor::walk_jsx_identifier(JSXIdentifier&) {}
+void Visitor::walk_jsx_namespaced_name(JSXNamespacedName& node) {
+  visit_node(node.namespace_name);
+  visit_node(node.name);
+}
+void Visitor::walk_jsx_member_expression(JSXMemberExpression& node) {
+  visit_node(node.object);
+  visit_node(node.property);
+}
+void Visitor::walk_jsx_attribute(JSXAttribute& node) {
+  visit_node(node.name);
+  visit_node(node.value);
+}
+void Visitor::walk_jsx_spread_attribute(JSXSpreadAttribute& node) {
+  walk_expression(node.argument);
+}
+void Visitor::walk_jsx_expression_container(JSXExpressionContainer& node) {
+  if (node.expression != nullptr && node.expression->kind == NodeKind::JSXEmptyExpression)
+    visit_node(node.expression);
+  else
+    walk_optional_expression(node.expression);
+}
+void Visitor::walk_jsx_empty_expression(JSXEmptyExpression&) {}
+void Visitor::walk_jsx_text(JSXText&) {}
+void Visitor::walk_jsx_spread_child(JSXSpreadChild& node) {
+  walk_expression(node.expression);
+}
+
+// TypeScript expressions
+
+void Visitor::walk_ts_as_expression(TSAsExpression& node) {
+  walk_expression(node.expression);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_type_assertion(TSTypeAssertion& node) {
+  visit_node(node.type_annotation);
+  walk_expression(node.expression);
+}
+void Visitor::walk_ts_non_null_expression(TSNonNullExpression& node) {
+  walk_expression(node.expression);
+}
+void Visitor::walk_ts_instantiation_expression(TSInstantiationExpression& node) {
+  walk_expression(node.expression);
+  visit_node(node.type_arguments);
+}
+
+// TypeScript types
+
+void Visitor::walk_ts_type_annotation(TSTypeAnnotation& node) {
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_keyword_type(TSKeywordType&) {}
+void Visitor::walk_ts_type_reference(TSTypeReference& node) {
+  visit_node(node.type_name);
+  visit_node(node.type_arguments);
+}
+void Visitor::walk_ts_qualified_name(TSQualifiedName& node) {
+  visit_node(node.left);
+  visit_node(node.right);
+}
+void Visitor::walk_ts_type_parameter_declaration(TSTypeParameterDeclaration& node) {
+  visit_all(node.params);
+}
+void Visitor::walk_ts_type_parameter(TSTypeParameter& node) {
+  visit_node(node.name);
+  visit_node(node.constraint);
+  visit_node(node.default_type);
+}
+void Visitor::walk_ts_type_parameter_instantiation(TSTypeParameterInstantiation& node) {
+  visit_all(node.params);
+}
+void Visitor::walk_ts_array_type(TSArrayType& node) {
+  visit_node(node.element_type);
+}
+void Visitor::walk_ts_tuple_type(TSTupleType& node) {
+  visit_all(node.element_types);
+}
+void Visitor::walk_ts_named_tuple_member(TSNamedTupleMember& node) {
+  visit_node(node.label);
+  visit_node(node.element_type);
+}
+void Visitor::walk_ts_optional_type(TSOptionalType& node) {
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_rest_type(TSRestType& node) {
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_union_type(TSUnionType& node) {
+  visit_all(node.types);
+}
+void Visitor::walk_ts_intersection_type(TSIntersectionType& node) {
+  visit_all(node.types);
+}
+void Visitor::walk_ts_function_type(TSFunctionType& node) {
+  visit_node(node.type_parameters);
+  visit_node(node.this_param);
+  visit_all(node.params);
+  visit_node(node.return_type);
+}
+void Visitor::walk_ts_type_literal(TSTypeLiteral& node) {
+  visit_all(node.members);
+}
+void Visitor::walk_ts_property_signature(TSPropertySignature& node) {
+  if (node.computed)
+    walk_expression(node.key);
+  else
+    visit_node(node.key);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_method_signature(TSMethodSignature& node) {
+  if (node.computed)
+    walk_expression(node.key);
+  else
+    visit_node(node.key);
+  visit_node(node.type_parameters);
+  visit_node(node.this_param);
+  visit_all(node.params);
+  visit_node(node.return_type);
+}
+void Visitor::walk_ts_call_signature(TSCallSignatureDeclaration& node) {
+  visit_node(node.type_parameters);
+  visit_node(node.this_param);
+  visit_all(node.params);
+  visit_node(node.return_type);
+}
+void Visitor::walk_ts_index_signature(TSIndexSignature& node) {
+  visit_all(node.parameters);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_type_operator(TSTypeOperator& node) {
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_indexed_access_type(TSIndexedAccessType& node) {
+  visit_node(node.object_type);
+  visit_node(node.index_type);
+}
+void Visitor::walk_ts_conditional_type(TSConditionalType& node) {
+  visit_node(node.check_type);
+  visit_node(node.extends_type);
+  visit_node(node.true_type);
+  visit_node(node.false_type);
+}
+void Visitor::walk_ts_infer_type(TSInferType& node) {
+  visit_node(node.type_parameter);
+}
+void Visitor::walk_ts_parenthesized_type(TSParenthesizedType& node) {
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_mapped_type(TSMappedType& node) {
+  visit_node(node.type_parameter);
+  visit_node(node.name_type);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_literal_type(TSLiteralType& node) {
+  visit_node(node.literal);
+}
+void Visitor::walk_ts_template_literal_type(TSTemplateLiteralType& node) {
+  for (std::uint32_t i = 0; i < node.quasis.size(); ++i) {
+    visit_node(node.quasis[i]);
+    if (i < node.types.size()) visit_node(node.types[i]);
+  }
+}
+void Visitor::walk_ts_type_query(TSTypeQuery& node) {
+  visit_node(node.expr_name);
+  visit_node(node.type_arguments);
+}
+void Visitor::walk_ts_import_type(TSImportType& node) {
+  visit_node(node.argument);
+  walk_optional_expression(node.options);
+  visit_node(node.qualifier);
+  visit_node(node.type_arguments);
+}
+void Visitor::walk_ts_type_predicate(TSTypePredicate& node) {
+  visit_node(node.parameter_name);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_this_parameter(TSThisParameter& node) {
+  visit_node(node.type_annotation);
+}
+
+// TypeScript declarations
+
+void Visitor::walk_ts_type_alias_declaration(TSTypeAliasDeclaration& node) {
+  visit_node(node.id);
+  visit_node(node.type_parameters);
+  visit_node(node.type_annotation);
+}
+void Visitor::walk_ts_interface_declaration(TSInterfaceDeclaration& node) {
+  visit_node(node.id);
+  visit_node(node.type_parameters);
+  visit_all(node.extends);
+  visit_node(node.body);
+}
+void Visitor::walk_ts_interface_body(TSInterfaceBody& node) {
+  visit_all(node.body);
+}
+void Visitor::walk_ts_heritage(TSHeritage& node) {
+  visit_node(node.expression);
+  visit_node(node.type_arguments);
+}
+void Visitor::walk_ts_enum_declaration(TSEnumDeclaration& node) {
+  visit_node(node.id);
+  visit_all(node.members);
+}
+void Visitor::walk_ts_enum_member(TSEnumMember& node) {
+  visit_node(node.id);
+  walk_optional_expression(node.initializer);
+}
+void Visitor::walk_ts_module_declaration(TSModuleDeclaration& node) {
+  visit_node(node.id);
+  visit_node(node.body);
+}
+void Visitor::walk_ts_module_block(TSModuleBlock& node) {
+  walk_statements(node.body);
+}
+void Visitor::walk_ts_import_equals_declaration(TSImportEqualsDeclaration& node) {
+  visit_node(node.id);
+  visit_node(node.module_reference);
+}
+void Visitor::walk_ts_external_module_reference(TSExternalModuleReference& node) {
+  visit_node(node.expression);
+}
+void Visitor::walk_ts_export_assignment(TSExportAssignment& node) {
+  walk_expression(node.expression);
+}
+void Visitor::walk_ts_namespace_export_declaration(TSNamespaceExportDeclaration& node) {
+  visit_node(node.id);
+}
+
+}  // namespace vantle::js

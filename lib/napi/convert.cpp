@@ -1,0 +1,178 @@
+#include "lib/napi/convert.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace vantle::napi {
+namespace {
+
+std::string quoted_name(std::string_view what, std::string_view name) {
+  return std::string(what) + " `" + std::string(name) + "`";
+}
+
+std::string render_number(double number) {
+  if (std::isnan(number)) return "NaN";
+  if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  return std::string(buffer, end);
+}
+
+// The type name of a value and, where it is short and needs no host code to run, its rendering.
+std::string describe_value(napi_env env, napi_value value, napi_valuetype type) {
+  switch (type) {
+    case napi_undefined:
+      return "undefined";
+    case napi_null:
+      return "null";
+    case napi_boolean: {
+      bool flag = false;
+      if (napi_get_value_bool(env, value, &flag) != napi_ok) return "boolean";
+      return flag ? "boolean true" : "boolean false";
+    }
+    case napi_number: {
+      double number = 0;
+      if (napi_get_value_double(env, value, &number) != napi_ok) return "number";
+      return "number " + render_number(number);
+    }
+    case napi_string:
+      return "string";
+    case napi_symbol:
+      return "symbol";
+    case napi_object: {
+      bool is_array = false;
+      napi_is_array(env, value, &is_array);
+      return is_array ? "object [...]" : "object {...}";
+    }
+    case napi_function:
+      return "function [Function]";
+    case napi_external:
+      return "external";
+    case napi_bigint:
+      return "bigint";
+  }
+  return "unknown value";
+}
+
+}  // namespace
+
+HostResult<napi_valuetype> value_type(napi_env env, napi_value value) {
+  napi_valuetype type = napi_undefined;
+  const napi_status status = napi_typeof(env, value, &type);
+  if (status != napi_ok) return host_error(status, "");
+  return type;
+}
+
+HostResult<std::optional<napi_value>> get_js_field(napi_env env, napi_value object, std::string_view name) {
+  napi_value key = nullptr;
+  napi_status status = napi_create_string_utf8(env, name.data(), name.size(), &key);
+  if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
+  napi_value value = nullptr;
+  status = napi_get_property(env, object, key, &value);
+  if (status != napi_ok) return host_error(status, quoted_name("Failed to get property with field", name));
+  auto type = value_type(env, value);
+  if (!type.ok()) return type.error();
+  if (type.value() == napi_undefined) return std::optional<napi_value>();
+  return std::optional<napi_value>(value);
+}
+
+MaybeHostError set_js_field(napi_env env, napi_value object, std::string_view name, napi_value value) {
+  napi_value key = nullptr;
+  napi_status status = napi_create_string_utf8(env, name.data(), name.size(), &key);
+  if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
+  status = napi_set_property(env, object, key, value);
+  if (status != napi_ok) return host_error(status, quoted_name("Failed to set property with field", name));
+  return std::nullopt;
+}
+
+HostResult<std::string> js_to_string(napi_env env, napi_value value) {
+  std::size_t length = 0;
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  if (status != napi_ok) {
+    auto type = value_type(env, value);
+    if (!type.ok()) return type.error();
+    return host_error(status, "Expected a string, got " + describe_value(env, value, type.value()));
+  }
+  std::string text(length + 1, '\0');
+  std::size_t written = 0;
+  status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &written);
+  if (status != napi_ok) return host_error(status, "Expected a string, got a value that could not be read");
+  text.resize(written);
+  return text;
+}
+
+HostResult<napi_value> make_host_string(napi_env env, std::string_view text) {
+  napi_value value = nullptr;
+  const napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &value);
+  if (status != napi_ok) return host_error(status, "Failed to turn a text into a host string");
+  return value;
+}
+
+HostResult<bool> js_to_bool(napi_env env, napi_value value) {
+  bool flag = false;
+  const napi_status status = napi_get_value_bool(env, value, &flag);
+  if (status != napi_ok) return host_error(status, "Expected a boolean");
+  return flag;
+}
+
+HostResult<std::uint32_t> js_array_length(napi_env env, napi_value value) {
+  bool is_array = false;
+  napi_status status = napi_is_array(env, value, &is_array);
+  if (status != napi_ok) return host_error(status, "Failed to check given napi value is array");
+  if (!is_array) return HostError{HostStatus::InvalidArg, "Given napi value is not an array"};
+  std::uint32_t length = 0;
+  status = napi_get_array_length(env, value, &length);
+  if (status != napi_ok) return host_error(status, "Failed to get Array length");
+  return length;
+}
+
+HostResult<std::vector<std::string>> js_to_string_list(napi_env env, napi_value value) {
+  auto length = js_array_length(env, value);
+  if (!length.ok()) return length.error();
+  // No room is reserved up front: a sparse array may report a length of billions, and its first
+  // hole ends the conversion long before such a list could be filled.
+  std::vector<std::string> texts;
+  for (std::uint32_t index = 0; index < length.value(); ++index) {
+    napi_value element = nullptr;
+    const napi_status status = napi_get_element(env, value, index, &element);
+    if (status != napi_ok) {
+      return host_error(status, "Failed to get element with index `" + std::to_string(index) + "`");
+    }
+    auto text = js_to_string(env, element);
+    if (!text.ok()) return text.error();
+    texts.push_back(std::move(text.value()));
+  }
+  return texts;
+}
+
+HostResult<std::unordered_map<std::string, std::string>> js_to_string_map(napi_env env, napi_value value) {
+  napi_value names = nullptr;
+  const napi_status status = napi_get_property_names(env, value, &names);
+  if (status != napi_ok) return host_error(status, "Failed to get property names of given object");
+  auto length = js_array_length(env, names);
+  if (!length.ok()) return length.error();
+
+  std::vector<std::string> keys;
+  for (std::uint32_t index = 0; index < length.value(); ++index) {
+    napi_value name = nullptr;
+    const napi_status element_status = napi_get_element(env, names, index, &name);
+    if (element_status != napi_ok) return host_error(element_status, "");
+    auto key = js_to_string(env, name);
+    if (!key.ok()) return key.error();
+    keys.push_back(std::move(key.value()));
+  }
+
+  std::unordered_map<std::string, std::string> map;
+  for (auto& key : keys) {
+    auto field = get_js_field(env, value, key);
+    if (!field.ok()) return field.error();
+    if (!field.value()) continue;
+    auto text = js_to_string(env, *field.value());
+    if (!text.ok()) return text.error();
+    map.emplace(std::move(key), std::move(text.value()));
+  }
+  return map;
+}
+
+}  // namespace vantle::napi

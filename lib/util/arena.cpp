@@ -1,0 +1,32 @@
+#include "lib/util/arena.h"
+
+#include <cstdlib>
+
+namespace vantle::util {
+
+Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) {}
+
+Arena::~Arena() {
+  while (blocks_) {
+    Block* previous = blocks_->previous;
+    std::free(blocks_);
+    blocks_ = previous;
+  }
+}
+
+void* Arena::allocate_slow(std::size_t size, std::size_t align) {
+  std::size_t needed = sizeof(Block) + size + align;
+  std::size_t block_size = next_block_size_ > needed ? next_block_size_ : needed;
+  if (next_block_size_ < (std::size_t{64} << 20)) next_block_size_ *= 2;
+  void* memory = std::malloc(block_size);
+  if (!memory) throw std::bad_alloc();
+  Block* block = static_cast<Block*>(memory);
+  block->previous = blocks_;
+  blocks_ = block;
+  reserved_ += block_size;
+  cursor_ = reinterpret_cast<char*>(block + 1);
+  limit_ = static_cast<char*>(memory) + block_size;
+  return allocate(size, align);
+}
+
+}  // namespace vantle::util

@@ -1,0 +1,79 @@
+#include "lib/util/siphash.h"
+
+#include <bit>
+#include <cstddef>
+#include <string>
+
+namespace vantle::util {
+namespace {
+
+struct SipState {
+  std::uint64_t v0, v1, v2, v3;
+
+  explicit SipState(SipKey key)
+      : v0(key.k0 ^ 0x736f6d6570736575ULL),
+        v1(key.k1 ^ 0x646f72616e646f6dULL),
+        v2(key.k0 ^ 0x6c7967656e657261ULL),
+        v3(key.k1 ^ 0x7465646279746573ULL) {}
+
+  void round() {
+    v0 += v1;
+    v1 = std::rotl(v1, 13);
+    v1 ^= v0;
+    v0 = std::rotl(v0, 32);
+    v2 += v3;
+    v3 = std::rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = std::rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = std::rotl(v1, 17);
+    v1 ^= v2;
+    v2 = std::rotl(v2, 32);
+  }
+
+  void compress(std::uint64_t block) {
+    v3 ^= block;
+    round();
+    v0 ^= block;
+  }
+
+  std::uint64_t finish() {
+    v2 ^= 0xff;
+    for (int i = 0; i < 3; ++i) round();
+    return v0 ^ v1 ^ v2 ^ v3;
+  }
+};
+
+// Reads up to 8 bytes as a little-endian word, whatever the host's byte order.
+std::uint64_t load_le(const char* bytes, std::size_t count) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  return word;
+}
+
+}  // namespace
+
+std::uint64_t siphash13(std::string_view bytes, SipKey key) {
+  SipState state(key);
+  const std::size_t full = bytes.size() - bytes.size() % 8;
+  for (std::size_t offset = 0; offset < full; offset += 8) {
+    state.compress(load_le(bytes.data() + offset, 8));
+  }
+  // The last block holds the remaining bytes and the message length modulo 256 in its top byte.
+  const std::uint64_t last =
+      load_le(bytes.data() + full, bytes.size() - full) | (std::uint64_t{bytes.size() & 0xff} << 56);
+  state.compress(last);
+  return state.finish();
+}
+
+std::uint64_t terminated_text_hash(std::string_view text) {
+  std::string message(text);
+  message.push_back('\xff');
+  return siphash13(message);
+}
+
+}  // namespace vantle::util

@@ -1,0 +1,111 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const hooks = require('./hooks.js');
+
+test('no result becomes null', () => {
+  assert.equal(hooks.resultToJs(null), null);
+});
+
+test('the result object holds exactly its properties, in order', async (t) => {
+  const logs = [
+    { message: 'first', level: 'error' },
+    { message: 'second', level: 'warn' },
+  ];
+  const cases = [
+    [
+      'every property',
+      { code: 'c', sourcemap: '{}', css: '.a{}', logs, generatedCssName: 'ef09e0f4895a251d.css' },
+      ['code', 'sourcemap', 'css', 'logs', 'generatedCssName'],
+    ],
+    ['no source map, no name, no logs', { code: '', css: '', logs: [] }, ['code', 'css', 'logs']],
+    ['no source map', { code: 'c', css: '', logs, generatedCssName: 'n.css' }, ['code', 'css', 'logs', 'generatedCssName']],
+  ];
+  for (const [name, description, keys] of cases) {
+    await t.test(name, () => {
+      const result = hooks.resultToJs(description);
+      assert.deepEqual(Object.keys(result), keys);
+      assert.deepEqual(result, description);
+      for (const entry of result.logs) assert.deepEqual(Object.keys(entry), ['message', 'level']);
+      assert.ok(Array.isArray(result.logs));
+    });
+  }
+});
+
+test('texts keep their characters on the way to the host', () => {
+  const text = 'a\u0000b é 😀 \n';
+  const result = hooks.resultToJs({ code: text, css: text, logs: [{ message: text, level: 'warn' }] });
+  assert.equal(result.code, text);
+  assert.equal(result.css, text);
+  assert.equal(result.logs[0].message, text);
+});
+
+test('an error is thrown with its status name as code and its reason as message', async (t) => {
+  const cases = [
+    [1, 'InvalidArg'],
+    [3, 'StringExpected'],
+    [9, 'GenericFailure'],
+    [22, 'NoExternalBuffersAllowed'],
+    [23, 'Unknown'],
+    [99, 'Unknown'],
+  ];
+  for (const [status, code] of cases) {
+    await t.test(code, () => {
+      assert.throws(
+        () => hooks.throwHostError(status, 'the reason'),
+        (error) => error instanceof Error && error.code === code && error.message === 'the reason',
+      );
+    });
+  }
+  await t.test('empty reason', () => assert.throws(() => hooks.throwHostError(1, ''), { code: 'InvalidArg', message: '' }));
+});
+
+test('an exception already pending wins over the error', () => {
+  const pending = new SyntaxError('pending');
+  const raise = () => {
+    throw pending;
+  };
+  for (const status of [1, 9, 23]) {
+    assert.throws(
+      () => hooks.throwHostError(status, 'dropped', raise),
+      (error) => error === pending,
+    );
+  }
+});
+
+test('a PendingException error throws nothing of its own', () => {
+  assert.equal(hooks.throwHostError(10, 'dropped'), undefined);
+  const pending = new TypeError('from the host');
+  assert.throws(
+    () =>
+      hooks.throwHostError(10, 'dropped', () => {
+        throw pending;
+      }),
+    (error) => error === pending,
+  );
+});
+
+test('a host function called with a text gives its text, or none, and leaves nothing pending', async (t) => {
+  const cases = [
+    ['returns a text', (css) => `${css}!`, '.a{}!'],
+    ['returns an empty text', () => '', ''],
+    ['returns a number', () => 1, null],
+    ['returns a String object', (css) => new String(css), null],
+    ['throws', () => {
+      throw new Error('callback failed');
+    }, null],
+    ['not callable', 'not a function', null],
+    ['an object', {}, null],
+  ];
+  for (const [name, callback, expected] of cases) {
+    await t.test(name, () => assert.equal(hooks.callWithText(callback, '.a{}'), expected));
+  }
+  await t.test('receives the text as its one argument, with this undefined', () => {
+    let seen;
+    hooks.callWithText(function (...args) {
+      seen = { self: this, args };
+      return '';
+    }, 'x');
+    assert.deepEqual(seen, { self: undefined, args: ['x'] });
+  });
+});
