@@ -196,25 +196,67 @@ class BlockLowering {
     }
   }
 
-  // A transition list without the entries for prefixed properties that no target needs, where the
-  // list also names the standard property.
-  std::string drop_prefixed_transitions(const std::string& value) const {
+  // A transition list for the targets: entries for prefixed properties that no target needs are
+  // dropped where the list also names the standard property, and properties that some target only
+  // knows prefixed get prefixed entries in front of theirs.
+  std::string rewrite_transitions(const std::string& value) const {
     std::vector<std::string_view> entries = split_top_level_commas(value);
     std::vector<std::string> names;
     for (std::string_view entry : entries) names.push_back(lower_ascii(transition_property(entry)));
-    std::string out;
-    bool dropped = false;
+    auto listed = [&](std::string_view name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<std::string> out;
+    bool changed = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::optional<PrefixedName> prefixed = parse_prefixed_name(names[i]);
-      if (prefixed && std::find(names.begin(), names.end(), prefixed->property->name) != names.end() &&
+      if (prefixed && listed(prefixed->property->name) &&
           !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix)) {
-        dropped = true;
+        changed = true;
         continue;
       }
-      if (!out.empty()) out += ", ";
-      out += entries[i];
+      const PrefixedProperty* property = find_prefixed_property(names[i]);
+      if (property && property->when == PrefixWhen::Always) {
+        std::string_view word = transition_property(entries[i]);
+        std::size_t at = static_cast<std::size_t>(word.data() - entries[i].data());
+        for (VendorPrefix prefix : kPrefixOrder) {
+          std::string name = prefixed_name(*property, prefix);
+          if (!has_prefix(prefixes_needed(property->feature, targets_), prefix) || listed(name)) continue;
+          changed = true;
+          out.push_back(std::string(entries[i].substr(0, at)) + name +
+                        std::string(entries[i].substr(at + word.size())));
+        }
+      }
+      out.push_back(std::string(entries[i]));
     }
-    return dropped ? out : value;
+    std::string joined;
+    for (const std::string& entry : out) {
+      if (!joined.empty()) joined += ", ";
+      joined += entry;
+    }
+    return changed ? joined : value;
+  }
+
+  // image-set() as the -webkit-image-set() that older Chromium reads: each image a url().
+  std::optional<std::string> webkit_image_set(const std::string& value) const {
+    if (!has_prefix(prefixes_needed(PrefixFeature::ImageSet, targets_), VendorPrefix::Webkit))
+      return std::nullopt;
+    std::vector<FunctionSpan> spans = find_functions(value, {"image-set"});
+    if (spans.empty()) return std::nullopt;
+    return replace_spans(value, spans, [&](const FunctionSpan& span) {
+      std::string out = "-webkit-image-set(";
+      for (std::string_view entry : split_top_level_commas(span.args(value))) {
+        if (out.back() != '(') out += ", ";
+        bool string = !entry.empty() && (entry[0] == '"' || entry[0] == '\'');
+        std::size_t end = string ? entry.find(entry[0], 1) : std::string_view::npos;
+        if (string && end != std::string_view::npos) {
+          out += "url(" + std::string(entry.substr(0, end + 1)) + ")" + std::string(entry.substr(end + 1));
+        } else {
+          out += entry;
+        }
+      }
+      return out + ")";
+    });
   }
 
   void add_color_scheme_switches(std::size_t i) {
@@ -246,8 +288,11 @@ class BlockLowering {
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
-    if (name == "transition" || name == "transition-property") value = drop_prefixed_transitions(value);
+    if (name == "transition" || name == "transition-property") value = rewrite_transitions(value);
     add_prefixed_copies(i, name, value);
+    if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
+      emit(d.name, *webkit, d.important);
+    }
     std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : lower_colors(value, targets_);
     if (colors) {
       emit(d.name, colors->fallback, d.important);

@@ -120,6 +120,14 @@ TEST(LowerDeclarations, ValueLowerings) {
       {"color-scheme: normal", "color-scheme: normal"},
       {"display: inline flex", "display: inline-flex"},
       {"display: block flow", "display: block"},
+      {"transition: user-select 1s, color 2s",
+       "transition: -webkit-user-select 1s, user-select 1s, color 2s"},
+      {"transition: 1s -webkit-transform, 1s transform", "transition: 1s transform"},
+      {"transition: 1s -webkit-transform", "transition: 1s -webkit-transform"},  // nothing to stand in for it
+      {"transition-property: mask-image", "transition-property: -webkit-mask-image, mask-image"},
+      {"background-image: image-set(\"a.png\" 1x, url(b.png) 2x)",
+       "background-image: -webkit-image-set(url(\"a.png\") 1x, url(b.png) 2x); "
+       "background-image: image-set(\"a.png\" 1x, url(b.png) 2x)"},
       {"--c: light-dark(#000, #fff)", "--c: var(--lightningcss-light, #000) var(--lightningcss-dark, #fff)"},
   };
   check(std::begin(cases), std::end(cases), default_browser_targets());
