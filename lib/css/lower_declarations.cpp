@@ -163,7 +163,15 @@ class BlockLowering {
   bool is_redundant_prefix(std::size_t i, const std::string& name) const {
     if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
-      return has_other(i, prefixed->property->name) &&
+      // Stands in for the standard declaration: one before it, or one after it with the same value.
+      bool replaced = false;
+      for (std::size_t j = 0; j < block_.size(); ++j) {
+        if (j == i || block_[j].important != block_[i].important ||
+            lower_ascii(block_[j].name) != prefixed->property->name)
+          continue;
+        replaced = replaced || j < i || trim(block_[j].value) == trim(block_[i].value);
+      }
+      return replaced &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
     }
     if (const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value)) {
@@ -294,6 +302,7 @@ class BlockLowering {
       emit(d.name, *webkit, d.important);
     }
     std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : lower_colors(value, targets_);
+    if (colors && has_substitution(value)) return emit_with_supports(d, *colors);
     if (colors) {
       emit(d.name, colors->fallback, d.important);
       value = colors->modern;
@@ -301,18 +310,24 @@ class BlockLowering {
     emit(d.name, value, d.important);
   }
 
-  // A custom property's value cannot be given two ways in one rule (the last one wins everywhere), so
-  // the wide-gamut form goes into a conditional rule for browsers that understand it.
-  void lower_custom_property(const DeclarationText& d) {
-    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
-    std::optional<ColorFallback> colors = lower_colors(value, targets_);
-    if (!colors) return emit(d.name, value, d.important);
-    emit(d.name, colors->fallback, d.important);
+  // The sRGB form in the rule, the wide-gamut form in a rule for browsers that understand it: used
+  // where a second declaration cannot serve as a fallback, because a var() in the value makes the
+  // declaration valid at parse time whatever the colour.
+  void emit_with_supports(const DeclarationText& d, const ColorFallback& colors) {
+    emit(d.name, colors.fallback, d.important);
     const std::string condition = "@supports (color: lab(0% 0 0))";
     if (out_.conditional.empty() || out_.conditional.back().condition != condition) {
       out_.conditional.push_back({condition, {}});
     }
-    out_.conditional.back().declarations.push_back({d.name, colors->modern, d.important});
+    out_.conditional.back().declarations.push_back({d.name, colors.modern, d.important});
+  }
+
+  // A custom property's value cannot be given two ways in one rule either (the last one wins).
+  void lower_custom_property(const DeclarationText& d) {
+    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
+    std::optional<ColorFallback> colors = lower_colors(value, targets_);
+    if (!colors) return emit(d.name, value, d.important);
+    emit_with_supports({d.name, value, d.important}, *colors);
   }
 
   std::span<const DeclarationText> block_;

@@ -87,6 +87,12 @@ TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
 TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
   const Case cases[] = {
       {"-webkit-transition: all 1s; transition: all 1s", "transition: all 1s"},
+      {"transition: all 1s; -webkit-transition: all 2s", "transition: all 1s"},
+      // Before the standard one with another value, a prefixed declaration is the author's fallback.
+      {"-webkit-transition: -webkit-transform 1s; transition: transform 1s",
+       "-webkit-transition: -webkit-transform 1s; transition: transform 1s"},
+      {"-moz-user-select: text; user-select: none",
+       "-moz-user-select: text; -webkit-user-select: none; user-select: none"},
       {"-webkit-appearance: none; -moz-appearance: none; appearance: none", "appearance: none"},
       {"-webkit-backdrop-filter: blur(1px); backdrop-filter: blur(1px)", "backdrop-filter: blur(1px)"},
       {"-moz-tab-size: 4; -o-tab-size: 4; tab-size: 4", "tab-size: 4"},
@@ -142,6 +148,13 @@ TEST(LowerDeclarations, ConditionalDeclarations) {
   EXPECT_EQ(lowered.conditional[0].condition, "@supports (color: lab(0% 0 0))");
   EXPECT_EQ(print_block(lowered.conditional[0].declarations),
             "--a: lab(66.1711% -31.3595 -12.905); --b: lab(50% 40 30)");
+
+  // With a var() in the value, a second declaration would not act as a fallback either.
+  std::vector<DeclarationText> shadow = parse_block("box-shadow: 0 0 var(--d) oklch(0% 0 0 / 0.2)");
+  lowered = lower_declarations(shadow, targets);
+  EXPECT_EQ(print_block(lowered.declarations), "box-shadow: 0 0 var(--d) #00000033");
+  ASSERT_EQ(lowered.conditional.size(), 1u);
+  EXPECT_EQ(print_block(lowered.conditional[0].declarations), "box-shadow: 0 0 var(--d) lab(0% 0 0 / 0.2)");
 
   std::vector<DeclarationText> scheme = parse_block("color-scheme: light dark");
   lowered = lower_declarations(scheme, targets);
