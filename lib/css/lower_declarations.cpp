@@ -1,6 +1,9 @@
 #include "lib/css/lower_declarations.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_color.h"
@@ -122,10 +125,34 @@ std::string_view transition_property(std::string_view entry) {
   return {};
 }
 
+// Where each property name stands in a block, so that questions about the other declarations are
+// answered without scanning the block again (large blocks would take quadratic time).
+struct NameIndex {
+  std::size_t count[2] = {0, 0};  // by importance
+  std::size_t first = SIZE_MAX;
+  std::size_t first_by_importance[2] = {SIZE_MAX, SIZE_MAX};
+  std::size_t plain_values[2] = {0, 0};                             // values that are no prefixed keyword
+  std::unordered_map<std::string, std::size_t> last_with_value[2];  // by trimmed value
+  std::unordered_set<std::string> lower_values;
+};
+
 class BlockLowering {
  public:
   BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets)
-      : block_(block), targets_(targets) {}
+      : block_(block), targets_(targets) {
+    names_.reserve(block.size());
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      names_.push_back(lower_ascii(block[i].name));
+      NameIndex& entry = index_[names_.back()];
+      int important = block[i].important;
+      entry.count[important]++;
+      entry.first = std::min(entry.first, i);
+      entry.first_by_importance[important] = std::min(entry.first_by_importance[important], i);
+      if (!find_prefixed_keyword(block[i].value)) entry.plain_values[important]++;
+      entry.last_with_value[important][std::string(trim(block[i].value))] = i;
+      entry.lower_values.insert(lower_ascii(trim(block[i].value)));
+    }
+  }
 
   LoweredDeclarations run() {
     for (std::size_t i = 0; i < block_.size(); ++i) lower(i);
@@ -133,26 +160,26 @@ class BlockLowering {
   }
 
  private:
+  const NameIndex* find(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    return it == index_.end() ? nullptr : &it->second;
+  }
+
   // Whether the block has a declaration named `name` (lower case) of the same importance, other than i.
   bool has_other(std::size_t i, std::string_view name) const {
-    for (std::size_t j = 0; j < block_.size(); ++j) {
-      if (j != i && block_[j].important == block_[i].important && lower_ascii(block_[j].name) == name)
-        return true;
-    }
-    return false;
+    const NameIndex* entry = find(name);
+    if (!entry) return false;
+    return entry->count[block_[i].important] > (names_[i] == name ? 1u : 0u);
   }
 
   bool has_earlier(std::size_t i, std::string_view name) const {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (lower_ascii(block_[j].name) == name) return true;
-    }
-    return false;
+    const NameIndex* entry = find(name);
+    return entry && entry->first < i;
   }
 
   bool has_value(std::string_view name, std::string_view value) const {
-    return std::any_of(block_.begin(), block_.end(), [&](const DeclarationText& d) {
-      return lower_ascii(d.name) == name && equals_ascii_ci(trim(d.value), value);
-    });
+    const NameIndex* entry = find(name);
+    return entry && entry->lower_values.contains(lower_ascii(value));
   }
 
   void emit(std::string name, std::string value, bool important) {
@@ -164,24 +191,19 @@ class BlockLowering {
     if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
       // Stands in for the standard declaration: one before it, or one after it with the same value.
-      bool replaced = false;
-      for (std::size_t j = 0; j < block_.size(); ++j) {
-        if (j == i || block_[j].important != block_[i].important ||
-            lower_ascii(block_[j].name) != prefixed->property->name)
-          continue;
-        replaced = replaced || j < i || trim(block_[j].value) == trim(block_[i].value);
-      }
+      const NameIndex* standard = find(prefixed->property->name);
+      int important = block_[i].important;
+      if (!standard) return false;
+      auto same = standard->last_with_value[important].find(std::string(trim(block_[i].value)));
+      bool replaced = standard->first_by_importance[important] < i ||
+                      (same != standard->last_with_value[important].end() && same->second > i);
       return replaced &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
     }
-    if (const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value)) {
-      for (std::size_t j = 0; j < block_.size(); ++j) {
-        if (j == i || lower_ascii(block_[j].name) != name || find_prefixed_keyword(block_[j].value)) continue;
-        if (block_[j].important == block_[i].important)
-          return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
-      }
-    }
-    return false;
+    const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value);
+    const NameIndex* entry = find(name);
+    if (!keyword || !entry || entry->plain_values[block_[i].important] == 0) return false;
+    return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
   }
 
   void add_prefixed_copies(std::size_t i, const std::string& name, const std::string& value) {
@@ -211,9 +233,8 @@ class BlockLowering {
     std::vector<std::string_view> entries = split_top_level_commas(value);
     std::vector<std::string> names;
     for (std::string_view entry : entries) names.push_back(lower_ascii(transition_property(entry)));
-    auto listed = [&](std::string_view name) {
-      return std::find(names.begin(), names.end(), name) != names.end();
-    };
+    std::unordered_set<std::string> listed_names(names.begin(), names.end());
+    auto listed = [&](std::string_view name) { return listed_names.contains(std::string(name)); };
     std::vector<std::string> out;
     bool changed = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -332,6 +353,8 @@ class BlockLowering {
 
   std::span<const DeclarationText> block_;
   const std::optional<BrowserTargets>& targets_;
+  std::vector<std::string> names_;  // lower-cased, by position
+  std::unordered_map<std::string, NameIndex> index_;
   LoweredDeclarations out_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/css/compat.h"
@@ -53,12 +55,17 @@ struct LoweredBlock {
 std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts,
                                          const std::vector<Declaration>& originals,
                                          const std::vector<DeclarationText>& original_texts) {
+  auto key = [](const DeclarationText& text) {
+    return text.name + '\0' + text.value + (text.important ? "!" : "");
+  };
+  std::unordered_map<std::string, std::size_t> original_at;
+  for (std::size_t i = 0; i < original_texts.size(); ++i) original_at.emplace(key(original_texts[i]), i);
   std::vector<Declaration> out;
   out.reserve(texts.size());
   for (const DeclarationText& text : texts) {
-    auto same = std::find(original_texts.begin(), original_texts.end(), text);
-    if (same != original_texts.end()) {
-      out.push_back(originals[static_cast<std::size_t>(same - original_texts.begin())]);
+    auto same = original_at.find(key(text));
+    if (same != original_at.end()) {
+      out.push_back(originals[same->second]);
       continue;
     }
     Declaration declaration;
@@ -242,13 +249,13 @@ class SheetLowering {
   // "@-webkit-keyframes x" next to "@keyframes x" when no target needs the prefix.
   void drop_redundant_keyframes(std::vector<Rule>& rules) const {
     VendorPrefixes needed = prefixes_needed(PrefixFeature::Animations, targets_);
-    auto has_standard = [&](const std::string& name) {
-      return std::any_of(rules.begin(), rules.end(), [&](const Rule& r) {
-        return r.kind == RuleKind::Keyframes && r.at_name == "keyframes" && r.name == name;
-      });
-    };
+    std::unordered_set<std::string> standard;
+    for (const Rule& r : rules) {
+      if (r.kind == RuleKind::Keyframes && r.at_name == "keyframes") standard.insert(r.name);
+    }
     std::erase_if(rules, [&](const Rule& r) {
-      if (r.kind != RuleKind::Keyframes || r.at_name == "keyframes" || !has_standard(r.name)) return false;
+      if (r.kind != RuleKind::Keyframes || r.at_name == "keyframes" || !standard.contains(r.name))
+        return false;
       VendorPrefix prefix = r.at_name.starts_with("-webkit-") ? VendorPrefix::Webkit
                             : r.at_name.starts_with("-moz-")  ? VendorPrefix::Moz
                                                               : VendorPrefix::O;
