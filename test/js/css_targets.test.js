@@ -1,0 +1,30 @@
+'use strict';
+// The browser-target pass against lightningcss on a fixed part of the CSS corpus: with the module's
+// targets both sides compile or both fail on every file, and every file on which the two agree
+// without targets still agrees with them (the engine's own differences are not this test's subject).
+// The whole corpus: `node test/conformance/css.js --targets`.
+const test = require('node:test');
+const assert = require('node:assert');
+const { compare, corpusFiles } = require('../conformance/css_differential');
+
+const PACKAGES = ['bootstrap', 'bulma', 'animate.css', 'normalize.css', 'mvp.css', 'sakura.css', '@primer/css'];
+
+// The reference writes -webkit-text-decoration-color twice in a rule that has both forms already.
+const REFERENCE_FAULTS = [/bootstrap-utilities(\.rtl)?\.css$/];
+
+test('browser targets keep the agreement with the reference', () => {
+  const files = corpusFiles(PACKAGES);
+  assert.ok(files.length > 20, `corpus packages missing: ${files.length} files`);
+  const plain = compare(files);
+  const targeted = compare(files, { targets: true });
+  const lost = [];
+  targeted.results.forEach((result, i) => {
+    if (result.detail && result.detail.startsWith('reference:')) {
+      assert.ok(result.agree, `${result.file}: ${result.detail}`);
+    }
+    if (plain.results[i].agree && !result.agree && !REFERENCE_FAULTS.some((re) => re.test(result.file))) {
+      lost.push(`${result.file}: ${result.detail}`);
+    }
+  });
+  assert.deepStrictEqual(lost, []);
+});
