@@ -138,8 +138,9 @@ struct NameIndex {
 
 class BlockLowering {
  public:
-  BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets)
-      : block_(block), targets_(targets) {
+  BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets,
+                bool wide_colors)
+      : block_(block), targets_(targets), wide_colors_(wide_colors) {
     names_.reserve(block.size());
     for (std::size_t i = 0; i < block.size(); ++i) {
       names_.push_back(lower_ascii(block[i].name));
@@ -322,7 +323,7 @@ class BlockLowering {
     if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
       emit(d.name, *webkit, d.important);
     }
-    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : lower_colors(value, targets_);
+    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
     if (colors && has_substitution(value)) return emit_with_supports(d, *colors);
     if (colors) {
       emit(d.name, colors->fallback, d.important);
@@ -346,13 +347,18 @@ class BlockLowering {
   // A custom property's value cannot be given two ways in one rule either (the last one wins).
   void lower_custom_property(const DeclarationText& d) {
     std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
-    std::optional<ColorFallback> colors = lower_colors(value, targets_);
+    std::optional<ColorFallback> colors = fallback_colors(value);
     if (!colors) return emit(d.name, value, d.important);
     emit_with_supports({d.name, value, d.important}, *colors);
   }
 
+  std::optional<ColorFallback> fallback_colors(std::string_view value) const {
+    return wide_colors_ ? lower_colors(value, targets_) : std::nullopt;
+  }
+
   std::span<const DeclarationText> block_;
   const std::optional<BrowserTargets>& targets_;
+  bool wide_colors_;
   std::vector<std::string> names_;  // lower-cased, by position
   std::unordered_map<std::string, NameIndex> index_;
   LoweredDeclarations out_;
@@ -361,9 +367,9 @@ class BlockLowering {
 }  // namespace
 
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
-                                       const std::optional<BrowserTargets>& targets) {
+                                       const std::optional<BrowserTargets>& targets, bool wide_colors) {
   if (!targets) return {{block.begin(), block.end()}, {}};
-  return BlockLowering(block, targets).run();
+  return BlockLowering(block, targets, wide_colors).run();
 }
 
 }  // namespace vantle::css

@@ -78,11 +78,11 @@ std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& tex
 }
 
 LoweredBlock lower_block(const std::vector<Declaration>& declarations,
-                         const std::optional<BrowserTargets>& targets) {
+                         const std::optional<BrowserTargets>& targets, bool wide_colors) {
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  LoweredDeclarations lowered = lower_declarations(texts, targets);
+  LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
   LoweredBlock out{to_declarations(lowered.declarations, declarations, texts),
                    std::move(lowered.conditional)};
   return out;
@@ -153,6 +153,11 @@ bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<B
          same_declarations(rule.declarations, next.declarations);
 }
 
+// Whether an @supports condition tests for a colour function such as lab() or color(display-p3 ...).
+bool tests_wide_color(const ValueList& prelude) {
+  return !find_functions(value_text(prelude), {"lab", "lch", "oklab", "oklch", "color"}).empty();
+}
+
 // A rule that holds the conditional declarations under the style rule's selectors.
 Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& style,
                       const std::vector<Declaration>& declarations) {
@@ -200,14 +205,17 @@ class SheetLowering {
 
  private:
   void lower_rule(Rule rule, std::vector<Rule>& out) {
+    bool outer_wide_colors = wide_colors_;
+    if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     lower_rules(rule.rules);
+    wide_colors_ = outer_wide_colors;
     lower_selectors(rule.selectors, targets_);
     // Only style rules and keyframes hold properties; other blocks hold descriptors.
     if (rule.kind != RuleKind::Style && rule.kind != RuleKind::Keyframe) {
       out.push_back(std::move(rule));
       return;
     }
-    LoweredBlock block = lower_block(rule.declarations, targets_);
+    LoweredBlock block = lower_block(rule.declarations, targets_, wide_colors_);
     rule.declarations = std::move(block.declarations);
     if (rule.kind != RuleKind::Style) {
       out.push_back(std::move(rule));
@@ -264,6 +272,7 @@ class SheetLowering {
   }
 
   const std::optional<BrowserTargets>& targets_;
+  bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
 };
 
 }  // namespace

@@ -41,6 +41,11 @@ TEST(LowerForTargets, ModuleTargets) {
       {".a{color-scheme:light dark}",
        ".a{--lightningcss-light:initial;--lightningcss-dark:;color-scheme:light dark}"
        "@media (prefers-color-scheme:dark){.a{--lightningcss-light:;--lightningcss-dark:initial}}"},
+      // Under an @supports test for a wide-gamut colour, colours need no fallback.
+      {"@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}",
+       "@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}"},
+      {"@supports (display:grid){.a{color:lab(50% 40 30)}}",
+       "@supports (display:grid){.a{color:#bb5846;color:lab(50% 40 30)}}"},
       // Selectors.
       {"a:lang(en,fr){color:red}", "a:is(:lang(en),:lang(fr)){color:red}"},
       {"a:is(:lang(en, fr),b){color:red}", "a:is(:is(:lang(en),:lang(fr)),b){color:red}"},
