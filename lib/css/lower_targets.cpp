@@ -12,6 +12,7 @@
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/prefix_properties.h"
 #include "lib/css/selector_writer.h"
 #include "lib/css/value_writer.h"
 
@@ -158,6 +159,69 @@ bool tests_wide_color(const ValueList& prelude) {
   return !find_functions(value_text(prelude), {"lab", "lch", "oklab", "oklch", "color"}).empty();
 }
 
+std::string_view trim_text(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t\n\r\f");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n\r\f") - first + 1);
+}
+
+// The position just after the parenthesis that closes the one at `open` (strings stepped over).
+std::size_t after_block(std::string_view text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+// An @supports condition in which each "(property: value)" test that some target only passes with
+// a prefix becomes "((-webkit-property: value) or (property: value))"; none when nothing changes.
+std::optional<std::string> prefix_supports_tests(std::string_view text,
+                                                 const std::optional<BrowserTargets>& targets) {
+  std::string out;
+  bool changed = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '(') {
+      std::size_t end = after_block(text, i);
+      bool closed = text[end - 1] == ')' && end - 1 > i;
+      std::string_view inner = text.substr(i + 1, (closed ? end - 1 : end) - (i + 1));
+      std::size_t colon = inner.find(':');
+      std::string name(trim_text(inner.substr(0, colon)));
+      const PrefixedProperty* property =
+          colon == std::string_view::npos ? nullptr : find_prefixed_property(name);
+      std::string_view value =
+          colon == std::string_view::npos ? std::string_view() : trim_text(inner.substr(colon + 1));
+      VendorPrefixes needed =
+          property && prefix_applies(*property, value) ? prefixes_needed(property->feature, targets) : 0;
+      if (needed != 0) {
+        out += '(';
+        for (VendorPrefix prefix :
+             {VendorPrefix::Webkit, VendorPrefix::Moz, VendorPrefix::Ms, VendorPrefix::O}) {
+          if (!has_prefix(needed, prefix)) continue;
+          out += "(" + prefixed_name(*property, prefix) + ": " + prefixed_value(*property, prefix, value) +
+                 ") or ";
+        }
+        out += "(" + name + ": " + std::string(value) + "))";
+        changed = true;
+        i = end;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  if (!changed) return std::nullopt;
+  return out;
+}
+
 // A rule that holds the conditional declarations under the style rule's selectors.
 Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& style,
                       const std::vector<Declaration>& declarations) {
@@ -207,6 +271,11 @@ class SheetLowering {
   void lower_rule(Rule rule, std::vector<Rule>& out) {
     bool outer_wide_colors = wide_colors_;
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
+    if (rule.kind == RuleKind::Supports) {
+      if (std::optional<std::string> prefixed = prefix_supports_tests(value_text(rule.prelude), targets_)) {
+        rule.prelude = parse_value(*prefixed);
+      }
+    }
     lower_rules(rule.rules);
     wide_colors_ = outer_wide_colors;
     lower_selectors(rule.selectors, targets_);

@@ -46,6 +46,11 @@ TEST(LowerForTargets, ModuleTargets) {
        "@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}"},
       {"@supports (display:grid){.a{color:lab(50% 40 30)}}",
        "@supports (display:grid){.a{color:#bb5846;color:lab(50% 40 30)}}"},
+      {"@supports (user-select:none){.a{color:red}}",
+       "@supports ((-webkit-user-select: none) or (user-select: none)){.a{color:red}}"},
+      {"@supports not ((mask-image:none) and (display:grid)){.a{color:red}}",
+       "@supports not (((-webkit-mask-image: none) or (mask-image: none)) and "
+       "(display:grid)){.a{color:red}}"},
       // Selectors.
       {"a:lang(en,fr){color:red}", "a:is(:lang(en),:lang(fr)){color:red}"},
       {"a:is(:lang(en, fr),b){color:red}", "a:is(:is(:lang(en),:lang(fr)),b){color:red}"},
