@@ -1,8 +1,37 @@
 #include "src/parse_css.h"
 
+#include <utility>
+
+#include "lib/css/lower_targets.h"
+#include "lib/css/parser.h"
+#include "lib/css/printer.h"
+#include "lib/css/targets.h"
 #include "lib/util/siphash.h"
 
 namespace vantle {
+
+std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::string_view source_name,
+                                                   bool css_modules, bool use_theme, const Theme* theme) {
+  const std::string text = use_theme ? preprocess_css(css, theme) : std::string(css);
+
+  css::ParseResult parsed =
+      css::parse_stylesheet(text, {.source_name = source_name, .css_modules = css_modules});
+  if (!parsed.sheet) {
+    return "Failed to parse CSS: " + (parsed.error ? parsed.error->display(source_name) : std::string());
+  }
+
+  // The targets of the query "defaults", resolved for every compile.
+  css::lower_for_targets(*parsed.sheet, css::default_browser_targets());
+
+  css::PrintOptions print_options;
+  if (css_modules) print_options.scoped_hash = hash_css_module_name(source_name);
+  css::PrintResult printed = css::print_stylesheet(*parsed.sheet, print_options);
+  if (printed.error) return "Failed to convert stylesheet to CSS: " + printed.error->display(source_name);
+
+  CompiledCss compiled{std::move(printed.css), std::nullopt};
+  if (css_modules) compiled.class_names = std::move(printed.names);
+  return compiled;
+}
 
 std::string hash_css_module_name(std::string_view source_name) {
   static constexpr std::string_view kAlphabet =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <js_native_api_types.h>
+#include <node_api.h>  // before any other Node-API header, so that all see one NAPI_VERSION
 
 #include <optional>
 #include <string>

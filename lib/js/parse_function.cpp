@@ -29,7 +29,7 @@ static void check_parameters(Parser& p, NodeList<FormalParameter>& params, bool 
       for (std::size_t j = 0; j < i; ++j)
         if (names[i].first == names[j].first) return p.error(names[i].second, "Duplicate parameter name");
   }
-  if (strict) {
+  if (strict && !p.has(kAmbient)) {
     for (auto& [name, offset] : names) {
       if (name == "eval" || name == "arguments")
         return p.error(offset, "Binding 'eval' or 'arguments' in strict mode");

@@ -404,8 +404,8 @@ Node* Parser::parse_for_statement() {
                Token n = peek();
                if (n.kind == TokenKind::LBracket || n.kind == TokenKind::LBrace) return true;
                if (n.kind == TokenKind::In || n.kind == TokenKind::Of) return false;
-               return at_identifier() && (n.kind == TokenKind::Identifier || is_contextual_word(n.kind) ||
-                                          is_strict_reserved_word(n.kind));
+               return n.kind == TokenKind::Identifier || is_contextual_word(n.kind) ||
+                      is_strict_reserved_word(n.kind);
              }()) {
     next();
     init = parse_variable_declaration(VariableKind::Let, init_start, true);
@@ -702,7 +702,8 @@ Node* Parser::parse_labeled_or_expression_statement() {
     bool loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
     labels_.push_back(LabelInfo{label->name, loop, s, start()});
     // `a: b: while (x)`: every label of the chain labels the loop.
-    for (std::size_t i = labels_.size() - 1; loop && i > 0 && labels_[i - 1].body_start == labels_[i].start; --i)
+    for (std::size_t i = labels_.size() - 1; loop && i > 0 && labels_[i - 1].body_start == labels_[i].start;
+         --i)
       labels_[i - 1].loop = true;
     Node* body;
     if (at(TokenKind::Function)) {
@@ -1129,6 +1130,13 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       break;
     case TokenKind::Function:
       node->declaration = parse_function(ds, false, true, false);
+      break;
+    case TokenKind::Enum:
+      if (!type_.typescript) {
+        unexpected();
+        return nullptr;
+      }
+      node->declaration = parse_enum(ds, false, false);
       break;
     case TokenKind::Class:
       node->declaration = parse_class(ds, true, false, decorators, false, false);

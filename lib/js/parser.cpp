@@ -218,8 +218,7 @@ void Parser::check_identifier(const Token& t) {
     }
     if (reserved) error(t.start, "Keywords cannot contain escape characters");
   }
-  if (t.kind == TokenKind::Await && has(kModule))
-    error(t.start, "'await' is reserved in modules");
+  if (t.kind == TokenKind::Await && has(kModule)) error(t.start, "'await' is reserved in modules");
   if (t.kind == TokenKind::Await && has(kInClassFieldInit) && !type_.typescript)
     error(t.start, "'await' is not allowed in class field initialisers");
 }
@@ -240,7 +239,7 @@ IdentifierReference* Parser::parse_identifier_reference() {
 }
 
 void Parser::check_binding_name(std::string_view name, SourceOffset offset) {
-  if (has(kStrict) && (name == "eval" || name == "arguments"))
+  if (has(kStrict) && !has(kAmbient) && (name == "eval" || name == "arguments"))
     error(offset, "Binding 'eval' or 'arguments' in strict mode");
 }
 

@@ -29,7 +29,7 @@ function moduleOptions() {
 
 // The hash text that lightningcss derives from SOURCE_NAME, handed to our printer.
 function hashText() {
-  const { exports } = lightningcss.transform({ filename: SOURCE_NAME, code: Buffer.from('.a{}'),
+  const { exports } = lightningcss.transform({ filename: SOURCE_NAME, code: Buffer.from('.a{x:y}'),
                                                cssModules: moduleOptions() });
   return exports.a.name.slice(0, -2);
 }
@@ -48,9 +48,18 @@ function reference(css, scoped, targets = false) {
   }
 }
 
+// The minifying pass, repeated until it changes nothing: one pass merges and reorders declarations
+// differently depending on the order it is given, so a single pass is not yet a normal form.
 function normalise(css) {
   try {
-    return lightningcss.transform({ filename: 'n.css', code: Buffer.from(css), minify: true }).code.toString();
+    let text = css;
+    for (let round = 0; round < 4; round++) {
+      const next = lightningcss.transform({ filename: 'n.css', code: Buffer.from(text), minify: true,
+                                            include: LOWERED }).code.toString();
+      if (next === text) break;
+      text = next;
+    }
+    return text;
   } catch (error) {
     return `normalising failed: ${error.message}`;
   }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/js/source_map.h"
+
+namespace vantle::js {
+
+// The printer's output buffer: tab indentation, generated line and UTF-16 column tracking, and the
+// source map mappings, which refer to byte offsets of the original source.
+class CodeWriter {
+ public:
+  // With `source` set, `map` records mappings against it; without, `map` does nothing.
+  explicit CodeWriter(std::optional<std::string_view> source, size_t expected_size = 0);
+
+  // Any text; line terminators in it (LF, CR, CRLF, U+2028, U+2029) start new generated lines.
+  void write(std::string_view text);
+  // ASCII text without line terminators: keywords, punctuation, numbers, most identifiers.
+  void write_ascii(std::string_view text) {
+    indent_if_pending();
+    out_.append(text);
+    column_ += static_cast<uint32_t>(text.size());
+  }
+  void write_char(char c) {
+    indent_if_pending();
+    out_ += c;
+    ++column_;
+  }
+  // A space that a line feed right after it takes back.
+  void soft_space() {
+    write_char(' ');
+    soft_space_end_ = out_.size();
+  }
+  // A line feed; the indentation level in force at the next write indents the new line.
+  void newline();
+  void indent() { ++level_; }
+  void dedent() { --level_; }
+
+  char last_char() const { return out_.empty() ? '\0' : out_.back(); }
+  // The output size once the pending indentation is written.
+  size_t size() const { return out_.size() + (indent_pending_ ? level_ : 0); }
+  bool at_line_start() const { return indent_pending_ || out_.empty(); }
+  TextPosition position() const { return {line_, column_}; }
+
+  // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
+  void map(uint32_t source_offset, std::string_view name = {});
+  bool maps() const { return source_lines_.has_value(); }
+
+  std::string take_code() && { return std::move(out_); }
+  SourceMap take_map(std::string source_name, std::optional<std::string> source_content) &&;
+
+ private:
+  void indent_if_pending() {
+    if (!indent_pending_) return;
+    indent_pending_ = false;
+    out_.append(level_, '\t');
+    column_ = level_;
+  }
+
+  std::string out_;
+  bool indent_pending_ = false;
+  size_t soft_space_end_ = 0;
+  uint32_t line_ = 0;
+  uint32_t column_ = 0;
+  uint32_t level_ = 0;
+  std::optional<LineIndex> source_lines_;
+  SourceMapBuilder mappings_;
+};
+
+}  // namespace vantle::js

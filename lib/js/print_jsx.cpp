@@ -1,0 +1,149 @@
+// JSX elements, fragments, attributes and children. Text is printed as written; no line break is added
+// or removed between children.
+#include "lib/js/printer_internal.h"
+#include "lib/js/string_literal.h"
+
+namespace vantle::js {
+
+// A string attribute value made by a pass has no raw text: it is quoted so that nothing in it needs an
+// escape (JSX attribute strings have none), or else written as an expression.
+static void jsx_attribute_string(Printer& p, const StringLiteral* value) {
+  p.begin(value);
+  if (value->raw.data()) {
+    p.out_.write(value->raw);
+    return;
+  }
+  std::string_view v = value->value;
+  bool has_double = v.find('"') != std::string_view::npos;
+  bool has_single = v.find('\'') != std::string_view::npos;
+  if (v.find('&') == std::string_view::npos && !(has_double && has_single)) {
+    char quote = has_double ? '\'' : '"';
+    p.out_.write_char(quote);
+    p.out_.write(v);
+    p.out_.write_char(quote);
+    return;
+  }
+  std::string quoted = "{";
+  append_string_literal(quoted, v);
+  quoted += '}';
+  p.out_.write(quoted);
+}
+
+static void jsx_name(Printer& p, const Node* node) {
+  switch (node->kind) {
+    case NodeKind::JSXIdentifier:
+      p.name(node, node->as<JSXIdentifier>()->name);
+      return;
+    case NodeKind::JSXNamespacedName: {
+      auto* n = node->as<JSXNamespacedName>();
+      p.begin(node);
+      jsx_name(p, n->namespace_name);
+      p.out_.write_char(':');
+      jsx_name(p, n->name);
+      return;
+    }
+    case NodeKind::JSXMemberExpression: {
+      auto* m = node->as<JSXMemberExpression>();
+      p.begin(node);
+      jsx_name(p, m->object);
+      p.out_.write_char('.');
+      jsx_name(p, m->property);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+static void jsx_children(Printer& p, const NodeList<Node>& children) {
+  for (const Node* child : children) p.jsx(child);
+}
+
+void Printer::jsx(const Node* node) {
+  switch (node->kind) {
+    case NodeKind::JSXElement: {
+      auto* e = node->as<JSXElement>();
+      const JSXOpeningElement* open = e->opening_element;
+      begin(node);
+      begin(open);
+      out_.write_char('<');
+      jsx_name(*this, open->name);
+      type_arguments(open->type_arguments);
+      for (const Node* attribute : open->attributes) {
+        space();
+        jsx(attribute);
+      }
+      if (open->end > open->start) flush_comments(open->end - 1);
+      if (open->self_closing) {
+        text(" />");
+        return;
+      }
+      closing(open, '>');
+      jsx_children(*this, e->children);
+      const JSXClosingElement* close = e->closing_element;
+      if (close) {
+        begin(close);
+        text("</");
+        jsx_name(*this, close->name);
+        closing(close, '>');
+      }
+      return;
+    }
+    case NodeKind::JSXFragment: {
+      auto* f = node->as<JSXFragment>();
+      begin(node);
+      text("<>");
+      jsx_children(*this, f->children);
+      if (f->closing_start > f->start) begin_at(f->closing_start);
+      text("</>");
+      return;
+    }
+    case NodeKind::JSXAttribute: {
+      auto* a = node->as<JSXAttribute>();
+      begin(node);
+      jsx_name(*this, a->name);
+      if (!a->value) return;
+      out_.write_char('=');
+      if (a->value->kind == NodeKind::StringLiteral) {
+        jsx_attribute_string(*this, a->value->as<StringLiteral>());
+      } else {
+        jsx(a->value);
+      }
+      return;
+    }
+    case NodeKind::JSXSpreadAttribute:
+      begin(node);
+      text("{...");
+      expression(node->as<JSXSpreadAttribute>()->argument, Level::Comma);
+      closing(node, '}');
+      return;
+    case NodeKind::JSXExpressionContainer: {
+      const Node* inner = node->as<JSXExpressionContainer>()->expression;
+      begin(node);
+      out_.write_char('{');
+      if (inner->kind != NodeKind::JSXEmptyExpression) expression(inner, Level::Comma);
+      closing(node, '}');
+      return;
+    }
+    case NodeKind::JSXSpreadChild:
+      begin(node);
+      text("{...");
+      expression(node->as<JSXSpreadChild>()->expression, Level::Comma);
+      closing(node, '}');
+      return;
+    case NodeKind::JSXText:
+      begin(node);
+      out_.write(node->as<JSXText>()->raw);
+      return;
+    case NodeKind::JSXIdentifier:
+    case NodeKind::JSXNamespacedName:
+    case NodeKind::JSXMemberExpression:
+      jsx_name(*this, node);
+      return;
+    default:
+      type(node);
+      return;  // a type where an expression was expected: print what there is
+  }
+}
+
+}  // namespace vantle::js

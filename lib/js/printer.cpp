@@ -1,0 +1,171 @@
+#include "lib/js/printer.h"
+
+#include "lib/js/printer_internal.h"
+#include "lib/js/string_literal.h"
+
+namespace vantle::js {
+
+namespace {
+
+bool is_line_terminator_at(std::string_view text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c == '\n' || c == '\r') return true;
+  return c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+         (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9);
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+bool is_identifier_named(const Node* node, std::string_view name) {
+  return node && node->kind == NodeKind::IdentifierReference && node->as<IdentifierReference>()->name == name;
+}
+
+Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comments, bool source_map)
+    : source_(source),
+      out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
+           source.size() + source.size() / 4),
+      comments_(comments) {}
+
+void Printer::print_program(const Program& program) {
+  if (!program.hashbang.empty()) {
+    begin_at(0);
+    out_.write(program.hashbang);
+    out_.newline();
+  }
+  directives(program.directives);
+  if (!program.directives.empty() && !program.body.empty()) newline_before(program.body[0]->start);
+  statement_list(program.body, program.directives.empty());
+  newline_before(UINT32_MAX);
+  flush_comments(UINT32_MAX);
+  if (!out_.at_line_start()) out_.newline();
+}
+
+// --- comments
+
+bool Printer::line_break_between(SourceOffset from, SourceOffset to) const {
+  to = std::min<SourceOffset>(to, static_cast<SourceOffset>(source_.size()));
+  for (SourceOffset i = from; i < to; ++i) {
+    if (is_line_terminator_at(source_, i)) return true;
+  }
+  return false;
+}
+
+// A comment is on a line of its own when only blanks separate it from the previous line break (or the
+// start of the file).
+static bool starts_own_line(std::string_view source, SourceOffset start) {
+  size_t i = std::min<size_t>(start, source.size());
+  while (i > 0 && is_blank(source[i - 1])) --i;
+  if (i == 0) return true;
+  unsigned char c = static_cast<unsigned char>(source[i - 1]);
+  return c == '\n' || c == '\r' || (c >= 0xA8 && c <= 0xA9 && i >= 3 && is_line_terminator_at(source, i - 3));
+}
+
+static bool line_break_follows(std::string_view source, SourceOffset end) {
+  size_t i = end;
+  while (i < source.size() && is_blank(source[i])) ++i;
+  return i >= source.size() || is_line_terminator_at(source, i);
+}
+
+void Printer::print_comment(const Comment& comment) {
+  std::string_view text = source_.substr(comment.start, comment.end - comment.start);
+  bool own_line = starts_own_line(source_, comment.start);
+  if (own_line && !out_.at_line_start()) {
+    out_.newline();
+  } else if (!out_.at_line_start()) {
+    char last = out_.last_char();
+    if (last != ' ' && last != '(' && last != '[' && last != '{') space();
+  }
+  out_.write(text);
+  if (comment.kind == CommentKind::Line || line_break_follows(source_, comment.end)) {
+    out_.newline();
+  } else {
+    out_.soft_space();
+  }
+}
+
+void Printer::flush_comments(SourceOffset before) {
+  if (!comments_) return;
+  while (next_comment_ < comments_->size() && (*comments_)[next_comment_].start < before) {
+    print_comment((*comments_)[next_comment_++]);
+  }
+}
+
+bool Printer::has_comment_before(SourceOffset pos) const {
+  return comments_ && next_comment_ < comments_->size() && (*comments_)[next_comment_].start < pos;
+}
+
+bool Printer::pending_comment_has_line_break(SourceOffset before) const {
+  if (!comments_) return false;
+  for (uint32_t i = next_comment_; i < comments_->size() && (*comments_)[i].start < before; ++i) {
+    const Comment& c = (*comments_)[i];
+    if (c.kind == CommentKind::Line || line_break_between(c.start, c.end)) return true;
+  }
+  return false;
+}
+
+void Printer::newline_before(SourceOffset before) {
+  while (has_comment_before(before) && !starts_own_line(source_, (*comments_)[next_comment_].start)) {
+    print_comment((*comments_)[next_comment_++]);
+  }
+  if (!out_.at_line_start()) out_.newline();
+}
+
+// --- tokens
+
+void Printer::begin_at(SourceOffset pos) {
+  flush_comments(pos);
+  out_.map(pos);
+}
+
+void Printer::begin(const Node* node) {
+  if (node->end == node->start) return;  // made by a pass: no source position, no comments
+  flush_comments(node->start);
+  out_.map(node->start);
+}
+
+void Printer::name(const Node* node, std::string_view text) {
+  if (node->end != node->start) {
+    flush_comments(node->start);
+    bool as_written =
+        node->end - node->start == text.size() && source_.substr(node->start, text.size()) == text;
+    out_.map(node->start, as_written ? text : std::string_view());
+  }
+  out_.write(text);
+}
+
+void Printer::closing(const Node* node, char bracket) {
+  if (node->end > node->start) begin_at(node->end - 1);
+  out_.write_char(bracket);
+}
+
+void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {
+  if (template_node->end > template_node->start) flush_comments(next->start);
+  out_.write_char('}');
+}
+
+void Printer::string_literal(const StringLiteral* literal) {
+  begin(literal);
+  std::string quoted;
+  append_string_literal(quoted, literal->value);
+  out_.write(quoted);
+}
+
+PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {
+  Printer printer(source, &program.comments, options.source_map);
+  printer.print_program(program);
+  PrintResult result;
+  if (options.source_map) {
+    std::optional<std::string> content;
+    if (options.include_source_content) content.emplace(source);
+    SourceMap map = std::move(printer).take_map(options.source_name, std::move(content));
+    result.source_map = source_map_json(map);
+  }
+  result.code = std::move(printer).take_code();
+  return result;
+}
+
+}  // namespace vantle::js

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/js/ast.h"
+
+namespace vantle::js {
+
+struct PrintOptions {
+  bool source_map = false;
+  std::string source_name;             // the map's one source
+  bool include_source_content = true;  // the map's sourcesContent holds the source text
+};
+
+struct PrintResult {
+  std::string code;
+  std::optional<std::string> source_map;  // the JSON text, when asked for
+};
+
+// Prints the program with the normal layout: one tab per indentation level, strings in double quotes
+// from their values, template and JSX text from their raw texts, every comment kept. `source` is the text
+// the program's positions and comments refer to.
+PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options);
+
+}  // namespace vantle::js

@@ -1,0 +1,151 @@
+#pragma once
+// The printer's shared state and the entry points of its parts (expressions, statements, functions and
+// classes, JSX, TypeScript), each part in its own file.
+
+#include <cstdint>
+#include <string_view>
+
+#include "lib/js/ast.h"
+#include "lib/js/code_writer.h"
+
+namespace vantle::js {
+
+// Binding strength of an expression, loosest first. An expression printed into a slot of level L needs
+// parentheses when its own precedence is not above L.
+enum class Level : std::uint8_t {
+  Lowest,
+  Comma,
+  Spread,
+  Yield,
+  Assign,
+  Conditional,
+  Coalesce,
+  LogicalOr,
+  LogicalAnd,
+  BitwiseOr,
+  BitwiseXor,
+  BitwiseAnd,
+  Equals,
+  Compare,
+  Shift,
+  Add,
+  Multiply,
+  Exponent,
+  Prefix,
+  Postfix,
+  New,
+  Call,
+  Member,
+};
+
+inline Level below(Level level) {
+  return static_cast<Level>(static_cast<int>(level) - 1);
+}
+
+// Context of an expression slot, cleared inside any bracket.
+enum ExprFlags : unsigned {
+  NoFlags = 0,
+  ForbidIn = 1,   // inside a for-statement head: a bare `in` would end the initialiser
+  ForbidCall = 2  // inside the callee of `new`: a call would take the arguments
+};
+
+class Printer {
+ public:
+  Printer(std::string_view source, const util::ArenaVector<Comment>* comments, bool source_map);
+
+  void print_program(const Program& program);
+  std::string take_code() && { return std::move(out_).take_code(); }
+  SourceMap take_map(std::string name, std::optional<std::string> content) && {
+    return std::move(out_).take_map(std::move(name), std::move(content));
+  }
+
+  // --- layout, tokens and comments (printer.cpp)
+  // Prints the comments before `pos`, then maps `pos`. Nodes made by passes (empty span) are not mapped.
+  void begin(const Node* node);
+  void begin_at(SourceOffset pos);
+  void flush_comments(SourceOffset before);
+  // Prints the comments before `before` that sit on the line of the code before them, then a new line.
+  void newline_before(SourceOffset before);
+  void word(std::string_view keyword);  // a keyword or name, with a space before if it would join
+  void space() { out_.write_char(' '); }
+  void text(std::string_view ascii) { out_.write_ascii(ascii); }
+  void semicolon() { out_.write_char(';'); }
+  void name(const Node* node, std::string_view name);  // an identifier, mapped with its name
+  void string_literal(const StringLiteral* literal);
+  void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
+  // The `}` of a template substitution, after the comments inside it (none may land in the text).
+  void substitution_end(const Node* template_node, const TemplateElement* next);
+  bool has_comment_before(SourceOffset pos) const;
+  bool pending_comment_has_line_break(SourceOffset before) const;
+
+  // --- statements (print_statements.cpp)
+  void statement(const Node* node);
+  // With `opens_prologue`, a leading string statement is parenthesised so that it stays a statement.
+  void statement_list(const NodeList<Node>& statements, bool opens_prologue = false);
+  // One empty line where the source has at least one between two neighbours.
+  void keep_blank_line(const Node* previous, const Node* next);
+  void directives(const NodeList<Directive>& list);
+  void block(const Node* node, const NodeList<Node>& statements,
+             const NodeList<Directive>* prologue = nullptr);
+  void nested_statement(const Node* body);  // the body of if/while/for...
+  void variable_declaration(const VariableDeclaration* node, unsigned flags);
+  void module_declaration(const Node* node);
+
+  // --- expressions (print_expressions.cpp)
+  void expression(const Node* node, Level level, unsigned flags = NoFlags);
+  void property_key(const Node* key, bool computed);
+  void pattern(const Node* node);  // binding or assignment target
+  void template_literal(const TemplateLiteral* node);
+  void arguments(const Node* owner, const NodeList<Node>& args);
+  void object_like(const Node* node, const NodeList<Node>& properties);
+  void array_like(const Node* node, const NodeList<Node>& elements);
+
+  // --- functions and classes (print_functions.cpp)
+  void function(const Function* node);
+  void arrow(const ArrowFunctionExpression* node, Level level, unsigned flags);
+  void parameters(const Node* owner, const TSThisParameter* this_param,
+                  const NodeList<FormalParameter>& params);
+  void function_body(const FunctionBody* body);
+  // Type parameters, parameters, return type and body (or `;`) of a function or method.
+  void method_tail(const Function* fn);
+  void class_node(const Class* node);
+  void decorators(const NodeList<Decorator>& list, bool inline_layout);
+
+  // --- JSX (print_jsx.cpp)
+  void jsx(const Node* node);
+
+  // --- TypeScript (print_types.cpp)
+  void type(const Node* node);
+  void type_annotation(const TSTypeAnnotation* annotation);  // ": T", nothing when absent
+  // `of_arrow`: a lone unconstrained parameter is written `<T,>`, which a .tsx file cannot read as a tag.
+  void type_parameters(const TSTypeParameterDeclaration* params, bool of_arrow = false);
+  void type_arguments(const TSTypeParameterInstantiation* args);
+  void type_member(const Node* member);
+  void ts_declaration(const Node* node);
+  static bool is_ts_declaration(NodeKind kind);
+
+  // Output positions where an expression would be misread: a `{`, `function`, `class` or `let [` at the
+  // start of a statement, a `{` at the start of an arrow's expression body, `let`/`async` at the start of a
+  // for-of head, `function`/`class` right after `export default`.
+  size_t statement_start_ = SIZE_MAX;
+  size_t export_default_start_ = SIZE_MAX;
+  size_t arrow_body_start_ = SIZE_MAX;
+  size_t for_of_init_start_ = SIZE_MAX;
+  size_t for_init_start_ = SIZE_MAX;
+  bool class_body_only_ = false;  // the class's decorators were printed before `export`
+
+  std::string_view source_;
+  CodeWriter out_;
+
+ private:
+  void print_comment(const Comment& comment);
+  bool line_break_between(SourceOffset from, SourceOffset to) const;
+
+  const util::ArenaVector<Comment>* comments_;
+  uint32_t next_comment_ = 0;
+};
+
+// The start of the leftmost token of an expression, used to find where a comment belongs.
+bool is_identifier_named(const Node* node, std::string_view name);
+
+}  // namespace vantle::js

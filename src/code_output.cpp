@@ -1,0 +1,43 @@
+#include "src/code_output.h"
+
+#include "lib/js/printer.h"
+#include "src/vantle_property.h"
+
+namespace vantle {
+namespace {
+
+constexpr std::string_view kGeneratedCssPackage = "@vantlejs/client/generated-css/";
+
+bool is_marker_statement(const js::Node* statement) {
+  if (statement->kind != js::NodeKind::ExpressionStatement) return false;
+  const js::Node* expression = statement->as<js::ExpressionStatement>()->expression;
+  return expression->kind == js::NodeKind::StringLiteral &&
+         expression->as<js::StringLiteral>()->value == kMarkerLiteral;
+}
+
+}  // namespace
+
+void remove_marker_statements(js::Program& program) {
+  program.body.retain([](const js::Node* statement) { return !is_marker_statement(statement); });
+}
+
+void insert_stylesheet_import(js::Program& program, util::Arena& arena, std::string_view css_file_name) {
+  auto* source = arena.make<js::StringLiteral>(js::NodeKind::StringLiteral, 0, 0);
+  std::string value(kGeneratedCssPackage);
+  value.append(css_file_name);
+  source->value = arena.copy(value);
+  auto* declaration = arena.make<js::ImportDeclaration>(js::NodeKind::ImportDeclaration, 0, 0);
+  declaration->source = source;
+  program.body.insert(arena, 0, declaration);
+}
+
+PrintedCode print_code(const js::Program& program, std::string_view source, const std::string& file_path) {
+  js::PrintOptions options;
+  options.source_map = true;
+  options.source_name = file_path;
+  options.include_source_content = true;
+  js::PrintResult printed = js::print_program(program, source, options);
+  return {std::move(printed.code), std::move(printed.source_map)};
+}
+
+}  // namespace vantle

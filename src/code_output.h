@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/js/ast.h"
+#include "lib/util/arena.h"
+
+namespace vantle {
+
+// Removes the top-level statements that consist of the marker literal alone.
+void remove_marker_statements(js::Program& program);
+
+// Inserts `import "@vantlejs/client/generated-css/<name>";` as the first statement of the body.
+void insert_stylesheet_import(js::Program& program, util::Arena& arena, std::string_view css_file_name);
+
+struct PrintedCode {
+  std::string code;
+  std::optional<std::string> sourcemap;
+};
+
+// Prints the program with a source map whose one source is `file_path` with the original text.
+PrintedCode print_code(const js::Program& program, std::string_view source, const std::string& file_path);
+
+}  // namespace vantle

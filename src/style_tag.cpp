@@ -1,0 +1,73 @@
+#include "src/style_tag.h"
+
+#include <algorithm>
+
+#include "src/template_text.h"
+
+namespace vantle {
+namespace {
+
+using js::NodeKind;
+
+bool is_true_literal(const js::Node* value) {
+  if (value == nullptr || value->kind != NodeKind::JSXExpressionContainer) return false;
+  const js::Node* expression = value->as<js::JSXExpressionContainer>()->expression;
+  return expression->kind == NodeKind::BooleanLiteral && expression->as<js::BooleanLiteral>()->value;
+}
+
+// The first attribute named "global" without a value or with the value {true} makes the CSS unscoped.
+bool has_global_attribute(const js::JSXOpeningElement& opening) {
+  for (const js::Node* attribute : opening.attributes) {
+    if (attribute->kind != NodeKind::JSXAttribute) continue;
+    const auto& jsx_attribute = *attribute->as<js::JSXAttribute>();
+    if (jsx_attribute.name->kind != NodeKind::JSXIdentifier) continue;
+    if (jsx_attribute.name->as<js::JSXIdentifier>()->name != "global") continue;
+    if (jsx_attribute.value == nullptr || is_true_literal(jsx_attribute.value)) return true;
+  }
+  return false;
+}
+
+// JSX text as written and the raw text of template literals in containers; nothing else contributes.
+std::string children_css(const js::JSXElement& element) {
+  std::string css;
+  for (const js::Node* child : element.children) {
+    if (child->kind == NodeKind::JSXText) {
+      css.append(child->as<js::JSXText>()->raw);
+    } else if (child->kind == NodeKind::JSXExpressionContainer) {
+      const js::Node* expression = child->as<js::JSXExpressionContainer>()->expression;
+      if (expression->kind == NodeKind::TemplateLiteral) {
+        append_template_raws(css, *expression->as<js::TemplateLiteral>());
+      } else if (expression->kind == NodeKind::TaggedTemplateExpression) {
+        append_template_raws(css, *expression->as<js::TaggedTemplateExpression>()->quasi);
+      }
+    }
+  }
+  return css;
+}
+
+}  // namespace
+
+bool StyleTagCollector::is_style_element(const js::JSXElement& element) const {
+  const js::Node* name = element.opening_element->name;
+  if (name->kind != NodeKind::JSXIdentifier) return false;
+  const auto symbol = scope_.resolve(name->as<js::JSXIdentifier>());
+  return symbol && std::find(style_symbols_.begin(), style_symbols_.end(), *symbol) != style_symbols_.end();
+}
+
+void StyleTagCollector::visit_jsx_element(js::JSXElement& element) {
+  if (is_style_element(element)) {
+    found = true;
+    starts.push_back(element.start);
+    pieces.push_back({children_css(element), has_global_attribute(*element.opening_element)});
+  }
+  walk_jsx_element(element);
+}
+
+void remove_style_elements(js::NodeList<js::Node>& children,
+                           const std::unordered_set<js::SourceOffset>& style_tag_starts) {
+  children.retain([&](const js::Node* child) {
+    return child->kind != NodeKind::JSXElement || !style_tag_starts.contains(child->start);
+  });
+}
+
+}  // namespace vantle

@@ -1,0 +1,188 @@
+#include "src/transform_visitor.h"
+
+#include "src/style_tag.h"
+
+namespace vantle {
+namespace {
+
+using js::NodeKind;
+
+constexpr std::string_view kClientPackage = "@vantlejs/client";
+
+const ClassNameMap& empty_class_name_map() {
+  static const ClassNameMap empty;
+  return empty;
+}
+
+std::vector<std::string> class_attribute_entries(const std::optional<std::vector<std::string>>& option) {
+  return option ? *option : std::vector<std::string>{"className", "class"};
+}
+
+// A declarator `name = init` whose binding is a plain identifier.
+const js::BindingIdentifier* plain_binding(const js::VariableDeclarator& declarator) {
+  return declarator.id->kind == NodeKind::BindingIdentifier ? declarator.id->as<js::BindingIdentifier>()
+                                                            : nullptr;
+}
+
+}  // namespace
+
+TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
+                                   const std::optional<std::vector<std::string>>& class_name_list)
+    : properties(scope, arena),
+      scope_(scope),
+      arena_(arena),
+      class_name_list_(class_attribute_entries(class_name_list)),
+      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, class_name_list_} {}
+
+void TransformVisitor::start_pass(VisitMode mode) {
+  mode_ = mode;
+  if (mode != VisitMode::RewriteVariables) return;
+  for (const ClassReference& reference : class_references_)
+    first_references_.try_emplace(reference.symbol, reference);
+}
+
+// Imports from the client package name the bindings of `Style` and of the helpers `c` and `cn`.
+void TransformVisitor::check_style_import(const js::ImportDeclaration& declaration) {
+  if (!declaration.source->value.starts_with(kClientPackage) || mode_ != VisitMode::Collect) return;
+  for (const js::Node* specifier : declaration.specifiers) {
+    if (specifier->kind != NodeKind::ImportSpecifier) continue;
+    const auto& named = *specifier->as<js::ImportSpecifier>();
+    const std::string_view imported = named.imported->kind == NodeKind::IdentifierName
+                                          ? named.imported->as<js::IdentifierName>()->name
+                                          : "";
+    const std::string_view local = named.local->name;
+    const auto binding = scope_.symbol_of(named.local);
+    if (!binding) continue;
+    if (imported == "Style" || local == "Style") style_symbols_.push_back(*binding);
+    if (imported == "c" || local == "c") class_helper_symbols_.push_back(*binding);
+    if (imported == "cn" || local == "cn") class_helper_symbols_.push_back(*binding);
+  }
+}
+
+void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declaration) {
+  check_style_import(declaration);
+  walk_import_declaration(declaration);
+}
+
+void TransformVisitor::collect_style_tags(js::NodeList<js::Node>& statements, ComponentKey function_start) {
+  StyleTagCollector collector(scope_, style_symbols_);
+  for (js::Node* statement : statements) collector.walk_statement(statement);
+  nested_walk_too_deep_ |= collector.depth_exceeded();
+  if (current_class_) enclosing_classes_[function_start] = *current_class_;
+  if (!collector.found) return;
+  style_tag_starts_.insert(collector.starts.begin(), collector.starts.end());
+  component_styles[current_class_.value_or(function_start)] = std::move(collector.pieces);
+}
+
+void TransformVisitor::rewrite_function_body(js::NodeList<js::Node>& statements,
+                                             ComponentKey function_start) {
+  const ClassNameMap* class_names = lookup_component_classes(function_start);
+  ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
+                             function_start, class_references_);
+  for (js::Node* statement : statements) rewriter.walk_statement(statement);
+  nested_walk_too_deep_ |= rewriter.depth_exceeded();
+}
+
+void TransformVisitor::process_function_body(js::NodeList<js::Node>& statements,
+                                             ComponentKey function_start) {
+  if (mode_ == VisitMode::Collect) collect_style_tags(statements, function_start);
+  if (mode_ == VisitMode::StripAndRewrite) rewrite_function_body(statements, function_start);
+}
+
+const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key) const {
+  if (const auto enclosing = enclosing_classes_.find(key); enclosing != enclosing_classes_.end()) {
+    key = enclosing->second;
+  }
+  const auto found = class_name_maps.find(key);
+  return found == class_name_maps.end() ? nullptr : &found->second;
+}
+
+void TransformVisitor::visit_function(js::Function& function) {
+  if (function.body != nullptr && mode_ != VisitMode::RewriteVariables) {
+    process_function_body(function.body->statements, function.start);
+    if (mode_ == VisitMode::Collect) register_function_expression(properties, function);
+  }
+  walk_function(function);
+}
+
+void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
+  process_function_body(arrow.body->statements, arrow.start);
+  walk_arrow_function(arrow);
+}
+
+void TransformVisitor::visit_class(js::Class& class_node) {
+  if (mode_ != VisitMode::Collect) return walk_class(class_node);
+  register_class_expression(properties, class_node);
+  current_class_ = class_node.start;
+  walk_class(class_node);
+  current_class_.reset();
+}
+
+void TransformVisitor::record_aliases(const js::VariableDeclaration& declaration) {
+  for (const js::VariableDeclarator* declarator : declaration.declarations) {
+    const js::BindingIdentifier* binding = plain_binding(*declarator);
+    if (binding == nullptr || declarator->init == nullptr ||
+        declarator->init->kind != NodeKind::IdentifierReference) {
+      continue;
+    }
+    const auto target = scope_.resolve(declarator->init->as<js::IdentifierReference>());
+    const auto symbol = scope_.symbol_of(binding);
+    if (target && symbol) aliases_[*symbol] = *target;
+  }
+}
+
+void TransformVisitor::register_declarators(const js::VariableDeclaration& declaration) {
+  for (const js::VariableDeclarator* declarator : declaration.declarations) {
+    const js::BindingIdentifier* binding = plain_binding(*declarator);
+    const js::Node* init = declarator->init;
+    if (binding == nullptr || init == nullptr) continue;
+    std::optional<ComponentKey> key;
+    if (init->kind == NodeKind::ArrowFunctionExpression || init->kind == NodeKind::FunctionExpression) {
+      key = init->start;
+    } else if (init->kind == NodeKind::CallExpression) {
+      key = find_component_function(init);
+    }
+    const auto symbol = scope_.symbol_of(binding);
+    if (key && symbol) properties.components[*symbol] = *key;
+  }
+}
+
+void TransformVisitor::rewrite_initialisers(js::VariableDeclaration& declaration) {
+  for (js::VariableDeclarator* declarator : declaration.declarations) {
+    const js::BindingIdentifier* binding = plain_binding(*declarator);
+    if (binding == nullptr) continue;
+    const auto symbol = scope_.symbol_of(binding);
+    if (!symbol) continue;
+    const auto reference = first_references_.find(*symbol);
+    if (reference == first_references_.end()) continue;
+    const ClassNameMap* class_names = lookup_component_classes(reference->second.key);
+    if (class_names == nullptr) continue;
+    std::vector<ClassReference> discarded;
+    ClassNameRewriter rewriter(rewrite_context_, *class_names, declarator->start, discarded);
+    rewriter.rewrite_class_expression(declarator->init);
+  }
+}
+
+void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& declaration) {
+  if (mode_ == VisitMode::Collect) {
+    record_aliases(declaration);
+    register_declarators(declaration);
+  } else if (mode_ == VisitMode::RewriteVariables) {
+    rewrite_initialisers(declaration);
+  }
+  walk_variable_declaration(declaration);
+}
+
+void TransformVisitor::visit_expression(js::Node*& slot) {
+  if (mode_ == VisitMode::Collect) {
+    collect_vantle_property(properties, slot);
+  } else if (mode_ == VisitMode::StripAndRewrite) {
+    if (slot->kind == NodeKind::JSXElement) {
+      remove_style_elements(slot->as<js::JSXElement>()->children, style_tag_starts_);
+    } else if (slot->kind == NodeKind::JSXFragment) {
+      remove_style_elements(slot->as<js::JSXFragment>()->children, style_tag_starts_);
+    }
+  }
+}
+
+}  // namespace vantle

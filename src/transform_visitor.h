@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "lib/js/ast.h"
+#include "lib/js/scope.h"
+#include "lib/js/visitor.h"
+#include "lib/util/arena.h"
+#include "src/parse_css.h"
+#include "src/style_piece.h"
+#include "src/update_attribute.h"
+#include "src/vantle_property.h"
+
+namespace vantle {
+
+enum class VisitMode : std::uint8_t { Collect = 0, StripAndRewrite = 1, RewriteVariables = 2 };
+
+// The state of one transform call that its three walks over the program share: the first collects
+// imports, components, aliases and styles; the second removes `Style` elements and rewrites class names
+// in function bodies; the third rewrites the initialisers of variables used as class values.
+class TransformVisitor : public js::Visitor {
+ public:
+  // `class_name_list` is the call's option, absent when not given.
+  TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
+                   const std::optional<std::vector<std::string>>& class_name_list);
+
+  // Sets the mode for the next walk over the top-level statements.
+  void start_pass(VisitMode mode);
+
+  void visit_expression(js::Node*& slot) override;
+  void visit_function(js::Function& function) override;
+  void visit_arrow_function(js::ArrowFunctionExpression& arrow) override;
+  void visit_class(js::Class& class_node) override;
+  void visit_variable_declaration(js::VariableDeclaration& declaration) override;
+  void visit_import_declaration(js::ImportDeclaration& declaration) override;
+
+  // Whether a walk, this one or one started from a hook, skipped a subtree nested beyond the depth limit.
+  bool too_deep() const { return depth_exceeded() || nested_walk_too_deep_; }
+
+  // Filled by the first walk.
+  VantlePropertyCollector properties;
+  ComponentStyles component_styles;
+  // Filled between the first and the second walk.
+  std::unordered_map<ComponentKey, ClassNameMap> class_name_maps;
+
+ private:
+  void check_style_import(const js::ImportDeclaration& declaration);
+  void process_function_body(js::NodeList<js::Node>& statements, ComponentKey function_start);
+  void collect_style_tags(js::NodeList<js::Node>& statements, ComponentKey function_start);
+  void rewrite_function_body(js::NodeList<js::Node>& statements, ComponentKey function_start);
+  void record_aliases(const js::VariableDeclaration& declaration);
+  void register_declarators(const js::VariableDeclaration& declaration);
+  void rewrite_initialisers(js::VariableDeclaration& declaration);
+  // The class-name map of a function: its class's map when it lies in a class, else its own.
+  const ClassNameMap* lookup_component_classes(ComponentKey key) const;
+
+  VisitMode mode_ = VisitMode::Collect;
+  const js::ScopeAnalysis& scope_;
+  util::Arena& arena_;
+  std::vector<std::string> class_name_list_;
+  std::optional<ComponentKey> current_class_;
+  std::vector<js::SymbolIndex> style_symbols_;
+  std::vector<js::SymbolIndex> class_helper_symbols_;
+  std::unordered_map<js::SymbolIndex, js::SymbolIndex> aliases_;
+  std::unordered_map<ComponentKey, ComponentKey> enclosing_classes_;
+  std::unordered_set<js::SourceOffset> style_tag_starts_;
+  std::vector<ClassReference> class_references_;
+  // The third walk's index: each symbol's first reference in `class_references_`.
+  std::unordered_map<js::SymbolIndex, ClassReference> first_references_;
+  RewriteContext rewrite_context_;
+  bool nested_walk_too_deep_ = false;
+};
+
+}  // namespace vantle

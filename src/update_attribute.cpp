@@ -1,0 +1,185 @@
+#include "src/update_attribute.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "src/class_attribute.h"
+
+namespace vantle {
+namespace {
+
+using js::NodeKind;
+
+bool is_single_space_string(const js::Node* node) {
+  return node->kind == NodeKind::StringLiteral && node->as<js::StringLiteral>()->value == " ";
+}
+
+// `[...].join(" ")`: the array's elements hold the class names.
+js::ArrayExpression* joined_array(js::CallExpression& call) {
+  if (call.callee->kind != NodeKind::MemberExpression || call.arguments.empty()) return nullptr;
+  auto& member = *call.callee->as<js::MemberExpression>();
+  if (member.computed || member.property->kind != NodeKind::IdentifierName ||
+      member.property->as<js::IdentifierName>()->name != "join" ||
+      member.object->kind != NodeKind::ArrayExpression || !is_single_space_string(call.arguments[0])) {
+    return nullptr;
+  }
+  return member.object->as<js::ArrayExpression>();
+}
+
+}  // namespace
+
+std::string map_class_names(std::string_view text, const ClassNameMap& class_names) {
+  if (class_names.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::string piece;
+  size_t begin = 0;
+  while (true) {
+    const size_t space = text.find(' ', begin);
+    piece.assign(
+        text.substr(begin, space == std::string_view::npos ? std::string_view::npos : space - begin));
+    const auto generated = class_names.find(piece);
+    out += generated == class_names.end() ? piece : generated->second;
+    if (space == std::string_view::npos) return out;
+    out.push_back(' ');
+    begin = space + 1;
+  }
+}
+
+void ClassNameRewriter::rewrite_class_string(js::StringLiteral& literal) {
+  const std::string mapped = map_class_names(literal.value, class_names_);
+  if (mapped != literal.value) literal.raw = {};  // printed from the new value from now on
+  literal.value = context_.arena.copy(mapped);
+}
+
+void ClassNameRewriter::rewrite_class_template(js::TemplateLiteral& template_literal) {
+  for (js::TemplateElement* element : template_literal.quasis) {
+    element->raw = context_.arena.copy(map_class_names(element->raw, class_names_));
+  }
+  for (js::Node* expression : template_literal.expressions) rewrite_class_expression(expression);
+}
+
+js::SymbolIndex ClassNameRewriter::resolve_symbol_alias(js::SymbolIndex symbol) const {
+  std::unordered_set<js::SymbolIndex> visited{symbol};
+  for (auto next = context_.aliases.find(symbol); next != context_.aliases.end();
+       next = context_.aliases.find(symbol)) {
+    if (!visited.insert(next->second).second) break;
+    symbol = next->second;
+  }
+  return symbol;
+}
+
+void ClassNameRewriter::record_class_identifier(const js::IdentifierReference& identifier) {
+  if (const auto symbol = context_.scope.resolve(&identifier)) {
+    class_references_.push_back({resolve_symbol_alias(*symbol), key_});
+  }
+}
+
+void ClassNameRewriter::rewrite_array_elements(js::ArrayExpression& array) {
+  for (js::Node* element : array.elements) {
+    if (element != nullptr && element->kind != NodeKind::SpreadElement) rewrite_class_expression(element);
+  }
+}
+
+void ClassNameRewriter::rewrite_each_argument(js::CallExpression& call) {
+  for (js::Node* argument : call.arguments) {
+    if (argument->kind != NodeKind::SpreadElement) rewrite_class_expression(argument);
+  }
+}
+
+void ClassNameRewriter::rewrite_call_arguments(js::CallExpression& call) {
+  if (js::ArrayExpression* array = joined_array(call)) {
+    rewrite_array_elements(*array);
+  } else {
+    rewrite_each_argument(call);
+  }
+}
+
+void ClassNameRewriter::rewrite_object_keys(js::ObjectExpression& object) {
+  for (js::Node* entry : object.properties) {
+    if (entry->kind != NodeKind::Property) continue;
+    js::Node* key = entry->as<js::Property>()->key;
+    if (key->kind == NodeKind::StringLiteral) rewrite_class_string(*key->as<js::StringLiteral>());
+  }
+}
+
+void ClassNameRewriter::rewrite_class_expression(js::Node* expression) {
+  if (expression == nullptr || expression_depth_ >= js::Visitor::kMaxDepth) return;
+  ++expression_depth_;
+  rewrite_by_kind(expression);
+  --expression_depth_;
+}
+
+void ClassNameRewriter::rewrite_by_kind(js::Node* expression) {
+  switch (expression->kind) {
+    case NodeKind::StringLiteral:
+      rewrite_class_string(*expression->as<js::StringLiteral>());
+      return;
+    case NodeKind::TemplateLiteral:
+      rewrite_class_template(*expression->as<js::TemplateLiteral>());
+      return;
+    case NodeKind::IdentifierReference:
+      record_class_identifier(*expression->as<js::IdentifierReference>());
+      return;
+    case NodeKind::ArrayExpression:
+      rewrite_array_elements(*expression->as<js::ArrayExpression>());
+      return;
+    case NodeKind::BinaryExpression: {
+      auto& binary = *expression->as<js::BinaryExpression>();
+      if (binary.op != js::BinaryOperator::Addition) return;
+      rewrite_class_expression(binary.left);
+      rewrite_class_expression(binary.right);
+      return;
+    }
+    case NodeKind::ConditionalExpression: {
+      auto& conditional = *expression->as<js::ConditionalExpression>();
+      rewrite_class_expression(conditional.consequent);
+      rewrite_class_expression(conditional.alternate);
+      return;
+    }
+    case NodeKind::LogicalExpression: {
+      // `a && "x"` yields "x" or a falsy value: only the right side can name classes.
+      auto& logical = *expression->as<js::LogicalExpression>();
+      if (logical.op != js::LogicalOperator::And) rewrite_class_expression(logical.left);
+      rewrite_class_expression(logical.right);
+      return;
+    }
+    case NodeKind::CallExpression:
+      rewrite_call_arguments(*expression->as<js::CallExpression>());
+      return;
+    case NodeKind::ObjectExpression:
+      rewrite_object_keys(*expression->as<js::ObjectExpression>());
+      return;
+    default:
+      return;
+  }
+}
+
+bool ClassNameRewriter::is_class_helper(const js::Node* callee) const {
+  if (callee->kind != NodeKind::IdentifierReference) return false;
+  const auto symbol = context_.scope.resolve(callee->as<js::IdentifierReference>());
+  const auto& helpers = context_.class_helper_symbols;
+  return symbol && std::find(helpers.begin(), helpers.end(), *symbol) != helpers.end();
+}
+
+void ClassNameRewriter::visit_call_expression(js::CallExpression& call) {
+  if (is_class_helper(call.callee)) rewrite_each_argument(call);
+  walk_call_expression(call);
+}
+
+void ClassNameRewriter::visit_jsx_attribute(js::JSXAttribute& attribute) {
+  const bool is_class_attribute =
+      attribute.name->kind == NodeKind::JSXIdentifier &&
+      is_class_attribute_name(context_.class_name_list, attribute.name->as<js::JSXIdentifier>()->name);
+  if (is_class_attribute && attribute.value != nullptr) {
+    if (attribute.value->kind == NodeKind::StringLiteral) {
+      rewrite_class_string(*attribute.value->as<js::StringLiteral>());
+    } else if (attribute.value->kind == NodeKind::JSXExpressionContainer) {
+      js::Node* expression = attribute.value->as<js::JSXExpressionContainer>()->expression;
+      if (expression->kind != NodeKind::JSXEmptyExpression) rewrite_class_expression(expression);
+    }
+  }
+  walk_jsx_attribute(attribute);
+}
+
+}  // namespace vantle

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/js/ast.h"
+#include "lib/js/scope.h"
+#include "lib/js/visitor.h"
+#include "lib/util/arena.h"
+#include "src/parse_css.h"
+#include "src/style_piece.h"
+
+namespace vantle {
+
+// An identifier used as a class value: the binding it leads to (aliases followed) and the rewriter's key.
+struct ClassReference {
+  js::SymbolIndex symbol;
+  ComponentKey key;
+};
+
+// The call's state that every rewriter reads and none changes.
+struct RewriteContext {
+  const js::ScopeAnalysis& scope;
+  util::Arena& arena;
+  const std::unordered_map<js::SymbolIndex, js::SymbolIndex>& aliases;
+  const std::vector<js::SymbolIndex>& class_helper_symbols;
+  const std::vector<std::string>& class_name_list;  // attribute names and /patterns/
+};
+
+// Replaces local class names by generated ones: in class attributes and in the arguments of the client
+// package's class-name helpers, and records the identifiers used as class values.
+class ClassNameRewriter : public js::Visitor {
+ public:
+  ClassNameRewriter(const RewriteContext& context, const ClassNameMap& class_names, ComponentKey key,
+                    std::vector<ClassReference>& class_references)
+      : context_(context), class_names_(class_names), key_(key), class_references_(class_references) {}
+
+  void visit_jsx_attribute(js::JSXAttribute& attribute) override;  // the class attribute test
+  void visit_call_expression(js::CallExpression& call) override;   // calls of `c` and `cn`
+
+  // The expression rule: rewrites what a class value can hold; `expression` may be null.
+  void rewrite_class_expression(js::Node* expression);
+
+ private:
+  void rewrite_by_kind(js::Node* expression);
+  void rewrite_class_string(js::StringLiteral& literal);
+  void rewrite_class_template(js::TemplateLiteral& template_literal);
+  void record_class_identifier(const js::IdentifierReference& identifier);
+  void rewrite_array_elements(js::ArrayExpression& array);
+  void rewrite_call_arguments(js::CallExpression& call);
+  void rewrite_object_keys(js::ObjectExpression& object);
+  void rewrite_each_argument(js::CallExpression& call);
+  js::SymbolIndex resolve_symbol_alias(js::SymbolIndex symbol) const;
+  bool is_class_helper(const js::Node* callee) const;
+
+  const RewriteContext& context_;
+  const ClassNameMap& class_names_;
+  ComponentKey key_;
+  std::vector<ClassReference>& class_references_;
+  // Nesting of the expression rule: operator chains such as a + b + ... carry no brackets, so the
+  // parser does not bound their depth.
+  uint32_t expression_depth_ = 0;
+};
+
+// Replaces every space-separated piece of `text` that is a local class name by its generated name;
+// the spaces stay where they are.
+std::string map_class_names(std::string_view text, const ClassNameMap& class_names);
+
+}  // namespace vantle

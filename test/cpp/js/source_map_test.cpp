@@ -1,0 +1,106 @@
+#include "lib/js/source_map.h"
+
+#include <gtest/gtest.h>
+
+#include "lib/js/code_writer.h"
+
+namespace vantle::js {
+namespace {
+
+TEST(SourceMap, VlqEncodesSignAndContinuation) {
+  struct Case {
+    int64_t value;
+    const char* encoded;
+  };
+  for (Case c : {Case{0, "A"},
+                 {1, "C"},
+                 {-1, "D"},
+                 {15, "e"},
+                 {-15, "f"},
+                 {16, "gB"},
+                 {-16, "hB"},
+                 {1000, "w+B"},
+                 {123456789, "qxmvrH"}}) {
+    std::string out;
+    append_vlq(out, c.value);
+    EXPECT_EQ(out, c.encoded) << c.value;
+  }
+}
+
+TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
+  // "é" is one UTF-16 unit in two bytes, "😀" two units in four bytes; U+2028 ends a line.
+  std::string text = "ab\r\ncé😀x\rq\xE2\x80\xA8z\ny";
+  LineIndex lines(text);
+  struct Case {
+    uint32_t offset;
+    TextPosition expected;
+  };
+  for (Case c : {Case{0, {0, 0}},
+                 {1, {0, 1}},
+                 {4, {1, 0}},
+                 {5, {1, 1}},
+                 {7, {1, 2}},
+                 {11, {1, 4}},
+                 {13, {2, 0}},
+                 {17, {3, 0}},
+                 {19, {4, 0}},
+                 {20, {4, 1}},
+                 {99, {4, 1}}}) {
+    TextPosition p = lines.position(c.offset);
+    EXPECT_EQ(p.line, c.expected.line) << c.offset;
+    EXPECT_EQ(p.column, c.expected.column) << c.offset;
+  }
+  // Lookups out of order still find their line.
+  EXPECT_EQ(lines.position(5).line, 1u);
+  EXPECT_EQ(lines.position(0).line, 0u);
+}
+
+TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
+  SourceMapBuilder builder;
+  uint32_t foo = builder.name_index("foo");
+  builder.add({0, 0}, {0, 0});
+  builder.add({0, 4}, {0, 6}, foo);
+  builder.add({0, 4}, {9, 9});  // same generated position: dropped
+  builder.add({2, 1}, {7, 7});  // replaced by the named one that follows
+  builder.add({2, 1}, {1, 2}, builder.name_index("bar"));
+  builder.add({2, 5}, {1, 0}, builder.name_index("foo"));
+  SourceMap map = std::move(builder).finish("a.js", std::nullopt);
+  EXPECT_EQ(map.mappings, "AAAA,IAAMA;;CACJC,IAAFD");
+  EXPECT_EQ(map.names, (std::vector<std::string>{"foo", "bar"}));
+}
+
+TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
+  SourceMap map;
+  map.names = {"a", "b\"c"};
+  map.sources = {"C:\\src\\app.tsx"};
+  map.sources_content = {std::string("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
+  map.mappings = "AAAA";
+  EXPECT_EQ(source_map_json(map),
+            "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
+            "\"sourcesContent\":[\"x\\t\\\"/é\\u0001\\u001f\\b\\f\\r\\n\x7f\"],\"mappings\":\"AAAA\"}");
+  map.sources_content = {std::nullopt};
+  map.names.clear();
+  EXPECT_EQ(source_map_json(map),
+            "{\"version\":3,\"names\":[],\"sources\":[\"C:\\\\src\\\\app.tsx\"],\"sourcesContent\":[null],"
+            "\"mappings\":\"AAAA\"}");
+}
+
+TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
+  CodeWriter writer("source");
+  writer.write("é😀");
+  EXPECT_EQ(writer.position().column, 3u);
+  writer.write("`a\r\nb\rc\xE2\x80\xA9");
+  EXPECT_EQ(writer.position().line, 3u);
+  EXPECT_EQ(writer.position().column, 0u);
+  writer.indent();
+  writer.newline();
+  writer.write_ascii("x");
+  EXPECT_EQ(writer.position().line, 4u);
+  EXPECT_EQ(writer.position().column, 2u);
+  writer.map(2, "urc");
+  SourceMap map = std::move(writer).take_map("f.js", "source");
+  EXPECT_EQ(map.mappings, ";;;;EAAEA");
+}
+
+}  // namespace
+}  // namespace vantle::js

@@ -1,0 +1,139 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { transform, makeOutDir, drainLogs } = require('./support/transform.js');
+
+const component = (css = '.a { color: red; }') => `import { Style } from "@vantlejs/client";
+export function A() { return <div className="a"><Style>{\`${css}\`}</Style></div>; }
+`;
+
+test('the stylesheet is named from the hash of the path and written to cssOutDir', () => {
+  const outDir = makeOutDir();
+  const result = transform(component(), { path: 'abc.jsx', cssOutDir: outDir });
+  assert.match(result.generatedCssName, /^[0-9a-f]{1,16}\.css$/);
+  assert.equal(fs.readFileSync(path.join(outDir, result.generatedCssName), 'utf8'), result.css);
+  // The same path gives the same name on every call; another spelling another name.
+  assert.equal(transform(component(), { path: 'abc.jsx', cssOutDir: outDir }).generatedCssName, result.generatedCssName);
+  assert.notEqual(transform(component(), { path: './abc.jsx', cssOutDir: outDir }).generatedCssName,
+    result.generatedCssName);
+  assert.ok(result.code.includes(`import "@vantlejs/client/generated-css/${result.generatedCssName}";`));
+});
+
+test('with the timestamp option the name carries the milliseconds since the epoch', () => {
+  const before = Date.now();
+  const { generatedCssName } = transform(component(), { path: 'abc.jsx', appendTimestampToCssFile: true });
+  const [, hash, stamp] = /^([0-9a-f]+)-(\d{13})\.css$/.exec(generatedCssName);
+  assert.equal(`${hash}.css`, transform(component(), { path: 'abc.jsx' }).generatedCssName);
+  assert.ok(Number(stamp) >= before && Number(stamp) <= Date.now());
+});
+
+test('a missing output directory is logged; the result keeps the import, the name and the CSS', () => {
+  drainLogs();
+  const missing = path.join(makeOutDir(), 'missing');
+  const result = transform(component(), { cssOutDir: missing });
+  assert.equal(result.logs.length, 1);
+  assert.equal(result.logs[0].level, 'error');
+  assert.ok(result.logs[0].message.startsWith(`Failed to create file in css_out_dir: ${missing}, reason: Os {\n    code: `),
+    result.logs[0].message);
+  assert.match(result.logs[0].message, /\n {4}kind: NotFound,\n {4}message: "[^"]+",\n\}$/);
+  assert.ok(result.code.includes(`import "@vantlejs/client/generated-css/${result.generatedCssName}";`));
+  assert.match(result.css, /color: red/);
+});
+
+test('several compiled texts are joined with one line feed, in file and result alike', () => {
+  const outDir = makeOutDir();
+  const code = `import { Style } from "@vantlejs/client";
+function A() { return <div><Style>{\`.a{color:red}\`}</Style><Style global>{\`.g{color:blue}\`}</Style></div>; }
+function B() { return <div><Style>{\`.b{color:green}\`}</Style></div>; }
+`;
+  const result = transform(code, { cssOutDir: outDir });
+  const written = fs.readFileSync(path.join(outDir, result.generatedCssName), 'utf8');
+  assert.equal(written, result.css);
+  const parts = result.css.split('\n\n');
+  assert.ok(parts.length >= 3);
+  assert.ok(result.css.indexOf('blue') > result.css.indexOf('red'));
+  assert.ok(result.css.indexOf('green') > result.css.indexOf('blue'));
+});
+
+test('an existing longer stylesheet is truncated to the new content', () => {
+  const outDir = makeOutDir();
+  const first = transform(component(), { cssOutDir: outDir });
+  const file = path.join(outDir, first.generatedCssName);
+  fs.writeFileSync(file, 'x'.repeat(10000));
+  transform(component(), { cssOutDir: outDir });
+  assert.equal(fs.readFileSync(file, 'utf8'), first.css);
+});
+
+test('the import goes after the hashbang and the directives, before the file\'s own imports', () => {
+  const code = `#!/usr/bin/env node
+"use strict";
+'use client';
+${component()}`;
+  const result = transform(code);
+  const lines = result.code.split('\n');
+  assert.equal(lines[0], '#!/usr/bin/env node');
+  const importLine = lines.findIndex((line) => line.startsWith('import "@vantlejs/client/generated-css/'));
+  const directiveLines = lines.slice(0, importLine).filter((line) => /^["']use /.test(line));
+  assert.equal(directiveLines.length, 2);
+  assert.ok(importLine < lines.findIndex((line) => line.includes('from "@vantlejs/client"')));
+});
+
+test('an existing import of the same stylesheet is not looked for', () => {
+  const { generatedCssName } = transform(component());
+  const again = transform(`import "@vantlejs/client/generated-css/${generatedCssName}";\n${component()}`);
+  assert.equal(again.code.split(`generated-css/${generatedCssName}`).length - 1, 2);
+});
+
+test('marker statements go at the top level only', () => {
+  const code = `import { Style } from "@vantlejs/client";
+function A() {
+  A.vantle = \`.inner { color: red; }\`;
+  return <div />;
+}
+A.vantle = \`.a { color: red; }\`;
+"__vantle_replacement__";
+("__vantle_replacement__");
+`;
+  const result = transform(code);
+  assert.ok(!result.code.includes('A.vantle'));
+  assert.equal(result.code.match(/"__vantle_replacement__"/g).length, 2);
+  // The printer may wrap a leading string statement in parentheses so that it cannot read as a directive.
+  assert.match(result.code, /\t\(?"__vantle_replacement__"\)?;\n\treturn/);
+  assert.match(result.code, /\("__vantle_replacement__"\);/);
+});
+
+test('a marker string in the directive prologue is a directive and stays', () => {
+  const code = `"__vantle_replacement__";\n${component()}`;
+  assert.ok(transform(code).code.startsWith('"__vantle_replacement__";'));
+});
+
+test('the source map JSON has its five members in order, the path and the original text', () => {
+  const source = component();
+  const cases = ['src\\win\\A.jsx', 'src/ünï "q".jsx'];
+  for (const filePath of cases) {
+    const { sourcemap } = transform(source, { path: filePath });
+    assert.match(sourcemap, /^\{"version":3,"names":\[/);
+    const map = JSON.parse(sourcemap);
+    assert.deepEqual(Object.keys(map), ['version', 'names', 'sources', 'sourcesContent', 'mappings']);
+    assert.deepEqual(map.sources, [filePath]);
+    assert.deepEqual(map.sourcesContent, [source]);
+    assert.ok(!/\s/.test(sourcemap.replace(/"(?:[^"\\]|\\.)*"/g, '')), 'no white space between tokens');
+  }
+  assert.ok(transform(source, { path: 'src\\win\\A.jsx' }).sourcemap.includes('"sources":["src\\\\win\\\\A.jsx"]'));
+});
+
+test('logs hold the entries of earlier null calls, then this call\'s own, in order', () => {
+  drainLogs();
+  assert.equal(transform(component(), { path: 'x/.jsx' }), null);
+  const broken = component('color: red !');
+  assert.equal(transform(broken), null);
+  const missing = path.join(makeOutDir(), 'missing');
+  const next = transform(component(), { cssOutDir: missing });
+  assert.deepEqual(next.logs.map((entry) => entry.message.split(':')[0]), [
+    'Failed to determine source type from file path',
+    `Failed to parse CSS in function starting at ${broken.indexOf('function A')}`,
+    'Failed to create file in css_out_dir',
+  ]);
+});
