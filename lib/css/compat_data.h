@@ -39,9 +39,7 @@ enum class PrefixFeature : std::uint8_t {
   Filters,
   Fullscreen,
   BorderRadius,
-  BoxShadow,
   Gradients,
-  Columns,
   BoxSizing,
   FileSelectorButton,
 };
