@@ -60,7 +60,6 @@ ClassAttributeMatcher::ClassAttributeMatcher(const std::vector<std::string>& ent
 }
 
 ClassAttributeMatcher::~ClassAttributeMatcher() = default;
-ClassAttributeMatcher::ClassAttributeMatcher(ClassAttributeMatcher&&) noexcept = default;
 
 bool ClassAttributeMatcher::matches(std::string_view name) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {

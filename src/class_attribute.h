@@ -19,7 +19,6 @@ class ClassAttributeMatcher {
  public:
   explicit ClassAttributeMatcher(const std::vector<std::string>& entries);
   ~ClassAttributeMatcher();
-  ClassAttributeMatcher(ClassAttributeMatcher&&) noexcept;
 
   // Whether a plain (not namespaced) attribute name matches an entry.
   bool matches(std::string_view name) const;

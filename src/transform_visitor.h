@@ -61,7 +61,6 @@ class TransformVisitor : public js::Visitor {
 
   VisitMode mode_ = VisitMode::Collect;
   const js::ScopeAnalysis& scope_;
-  util::Arena& arena_;
   ClassAttributeMatcher class_attributes_;
   std::optional<ComponentKey> current_class_;
   std::vector<js::SymbolIndex> style_symbols_;
