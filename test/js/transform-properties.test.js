@@ -113,8 +113,7 @@ test('style objects become CSS lines', () => {
   }
 });
 
-// The parser currently reads a decimal literal beyond the double range as 0 instead of Infinity.
-test('a number literal too large for a double writes inf', { todo: 'parser reads 1e400 as 0' }, () => {
+test('a number literal too large for a double writes inf', () => {
   assert.deepEqual(texts('Button.vantle = vantle({ e: 1e400, f: -1e400 });'), ['e: inf;\nf: -inf;\n']);
 });
 
