@@ -193,13 +193,15 @@ Node* Parser::parse_assignment() {
   SourceOffset s = start();
   bool element = in_pattern_element_;
   in_pattern_element_ = false;
+  bool consequent = in_conditional_consequent_;
+  in_conditional_consequent_ = false;
   SourceOffset outer_pending = pending_cover_init_;
   pending_cover_init_ = 0;
   Node* result = nullptr;
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow()) {
+  } else if (Node* arrow = try_parse_arrow(consequent)) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();
@@ -239,10 +241,8 @@ Node* Parser::parse_conditional(Node* test, SourceOffset s) {
   node->test = test;
   std::uint32_t saved = context_;
   context_ &= ~kDisallowIn;
-  bool saved_consequent = in_conditional_consequent_;
-  in_conditional_consequent_ = true;
+  in_conditional_consequent_ = true;  // taken by the consequent's parse_assignment
   node->consequent = parse_assignment();
-  in_conditional_consequent_ = saved_consequent;
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   expect(TokenKind::Colon);
   node->alternate = parse_assignment();

@@ -343,12 +343,25 @@ Node* Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   return finish(arrow);
 }
 
-Node* Parser::try_parse_arrow() {
+Node* Parser::try_parse_arrow(bool conditional_consequent) {
   SourceOffset s = start();
   TokenKind k = kind();
   if (k == TokenKind::LParen) {
     int guess = paren_arrow_lookahead();
     if (guess == 0 || not_arrow_.count(s)) return nullptr;
+    if (conditional_consequent && type_.typescript) {
+      // `a ? (b) : c => d`: an arrow with a return type stands here only when a `:` follows it;
+      // otherwise `(b)` is the consequent and `c => d` the alternate.
+      Node* arrow = try_parse([&]() -> Node* {
+        ArrowFunctionExpression* head = parse_arrow_head(s, false);
+        if (!head) return nullptr;
+        Node* full = parse_arrow_body(head);
+        if (failed() || (head->return_type && !at(TokenKind::Colon))) return nullptr;
+        return full;
+      });
+      if (!arrow) not_arrow_.insert(s);
+      return arrow;
+    }
     ArrowFunctionExpression* head;
     if (guess == 1) {
       head = parse_arrow_head(s, false);

@@ -141,7 +141,7 @@ class Parser {
   Node* parse_primary();
   Node* parse_paren_expression();
   Node* parse_conditional_expression();
-  Node* try_parse_arrow();
+  Node* try_parse_arrow(bool conditional_consequent);
   Node* parse_arrow_body(ArrowFunctionExpression* arrow);
   ArrowFunctionExpression* parse_arrow_head(SourceOffset start, bool async);
   int paren_arrow_lookahead();  // 1 arrow, 0 not, -1 unknown
@@ -304,7 +304,7 @@ class Parser {
   void add_exported_declaration(Node* declaration);
   bool in_pattern_element_ =
       false;  // the next assignment expression is an element of an array/object literal
-  bool in_conditional_consequent_ = false;
+  bool in_conditional_consequent_ = false;  // the next assignment expression is a conditional's consequent
   std::unordered_set<SourceOffset> not_arrow_;           // `(` offsets where an arrow head failed to parse
   std::unordered_set<SourceOffset> not_type_arguments_;  // `<` offsets whose type argument list can't close
   std::vector<SourceOffset> open_type_arguments_;        // starts of the type argument lists being parsed
@@ -317,19 +317,16 @@ struct FunctionScope {
   std::size_t labels_base;
   int loop_depth;
   int switch_depth;
-  bool in_conditional_consequent;
   explicit FunctionScope(Parser& parser)
       : p(parser),
         context(parser.context_),
         labels_base(parser.labels_base_),
         loop_depth(parser.loop_depth_),
-        switch_depth(parser.switch_depth_),
-        in_conditional_consequent(parser.in_conditional_consequent_) {
+        switch_depth(parser.switch_depth_) {
     if (p.track_names_) p.names_.push(ScopeKind::Function);
     p.labels_base_ = p.labels_.size();
     p.loop_depth_ = 0;
     p.switch_depth_ = 0;
-    p.in_conditional_consequent_ = false;
   }
   ~FunctionScope() {
     if (p.track_names_) p.names_.pop();
@@ -338,7 +335,6 @@ struct FunctionScope {
     p.labels_base_ = labels_base;
     p.loop_depth_ = loop_depth;
     p.switch_depth_ = switch_depth;
-    p.in_conditional_consequent_ = in_conditional_consequent;
   }
 };
 

@@ -116,6 +116,20 @@ TEST(ParserTest, AcceptsAndRejects) {
       {"class C { constructor(private readonly x: number) {} }", 't', true},
       {"enum E { A = 1, B }; const enum F {}; declare global { interface W {} }", 't', true},
       {"import fs = require('fs'); export = fs;", 't', true},
+      {"x = a ? (b) : c => d", 't', true},
+      {"x = a ? (b) : c => d : e", 't', true},
+      {"x = a ? (b): string => b : null", 't', true},
+      {"export type * from 'x'; class A<in out T> {}", 't', true},
+      {"let a; let a;", 'm', false},
+      {"var a; { let a; }", 'm', true},
+      {"export { missing }", 'm', false},
+      {"export default 1; export default 2;", 'm', false},
+      {"function f(a) { let a; }", 'm', false},
+      {"try {} catch (e) { var e; }", 's', true},
+      {"{ function f(){} function f(){} }", 's', true},
+      {"{ function f(){} function f(){} }", 'm', false},
+      {"while (1) l: function f(){}", 's', false},
+      {"l: function f(){}", 's', true},
   };
   for (const auto& c : cases) {
     Parsed p(c.source, type_named(c.type));
