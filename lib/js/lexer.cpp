@@ -521,10 +521,10 @@ void Lexer::scan_identifier(std::uint32_t start) {
   if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
     return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(start, source_.substr(start, p - start), false);
+  finish_identifier_token(source_.substr(start, p - start), false);
 }
 
-void Lexer::finish_identifier_token(std::uint32_t start, std::string_view name, bool escaped) {
+void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
   token_.end = pos_;
   token_.value = name;
   TokenKind kind = keyword_table().find(name);
@@ -538,7 +538,6 @@ void Lexer::finish_identifier_token(std::uint32_t start, std::string_view name, 
   } else {
     token_.kind = kind;
   }
-  (void)start;
 }
 
 // Identifiers with escapes or non-ASCII characters; `resume` is where the ASCII fast path stopped.
@@ -576,7 +575,7 @@ void Lexer::scan_identifier_slow(std::uint32_t start, std::uint32_t resume) {
   }
   pos_ = p;
   std::string_view name = escaped ? arena_.copy(buffer_) : source_.substr(start, p - start);
-  finish_identifier_token(start, name, escaped);
+  finish_identifier_token(name, escaped);
 }
 
 void Lexer::scan_private_identifier() {
