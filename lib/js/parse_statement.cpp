@@ -1057,8 +1057,11 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       spec->local = parse_module_export_name();
       if (eat(TokenKind::As)) {
         spec->exported = parse_module_export_name();
+      } else if (spec->local->kind == NodeKind::StringLiteral) {
+        // Without `as` the exported name is a node of its own with the local name's span.
+        spec->exported = arena_.make<StringLiteral>(*spec->local->as<StringLiteral>());
       } else {
-        spec->exported = spec->local;
+        spec->exported = arena_.make<IdentifierName>(*spec->local->as<IdentifierName>());
       }
       scratch_.push_back(finish(spec));
       if (!eat(TokenKind::Comma)) break;
@@ -1091,14 +1094,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
         ref->end = spec->local->end;
         ref->name = spec->local->as<IdentifierName>()->name;
         if (track_names_) export_references_.emplace_back(ref->name, ref->start);
-        bool same = spec->exported == spec->local;
         spec->local = ref;
-        if (same) {
-          auto* exported = make<IdentifierName>(NodeKind::IdentifierName, ref->start);
-          exported->end = ref->end;
-          exported->name = ref->name;
-          spec->exported = exported;
-        }
       }
     }
     consume_semicolon();
