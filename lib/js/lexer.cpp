@@ -413,6 +413,7 @@ void Lexer::scan_token() {
     return;
   }
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
+  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
   unsigned char c1 = at(pos_ + 1);
   unsigned char c2 = at(pos_ + 2);
   switch (c) {
@@ -505,7 +506,6 @@ void Lexer::scan_token() {
       break;
   }
   if (kCharClasses[c] & kDigit) return scan_number();
-  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);
   if (c >= 0x80) {
     std::uint32_t length;
     char32_t cp = decode_at(pos_, length);
@@ -649,6 +649,20 @@ void Lexer::scan_radix_number(int radix) {
 void Lexer::scan_number() {
   std::uint32_t start = pos_;
   unsigned char c = at(pos_);
+  // Fast path: a plain decimal integer of up to 15 digits (exact in a double).
+  if (c != '.' && (c != '0' || !(kCharClasses[at(pos_ + 1)] & kIdPart))) {
+    std::uint32_t p = pos_;
+    std::uint64_t value = 0;
+    while (p - pos_ < 15 && (kCharClasses[at(p)] & kDigit)) value = value * 10 + (source_[p++] - '0');
+    unsigned char next = at(p);
+    if (!(kCharClasses[next] & kIdPart) && next != '.' && next != '\\' && next < 0x80) {
+      pos_ = p;
+      token_.kind = TokenKind::Number;
+      token_.number = static_cast<double>(value);
+      token_.end = pos_;
+      return;
+    }
+  }
   if (c == '0') {
     unsigned char c1 = at(pos_ + 1) | 0x20;
     if (c1 == 'x') return scan_radix_number(16);
