@@ -193,13 +193,15 @@ Node* Parser::parse_assignment() {
   SourceOffset s = start();
   bool element = in_pattern_element_;
   in_pattern_element_ = false;
+  bool consequent = in_conditional_consequent_;
+  in_conditional_consequent_ = false;
   SourceOffset outer_pending = pending_cover_init_;
   pending_cover_init_ = 0;
   Node* result = nullptr;
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow()) {
+  } else if (Node* arrow = try_parse_arrow(consequent)) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();
@@ -239,10 +241,8 @@ Node* Parser::parse_conditional(Node* test, SourceOffset s) {
   node->test = test;
   std::uint32_t saved = context_;
   context_ &= ~kDisallowIn;
-  bool saved_consequent = in_conditional_consequent_;
-  in_conditional_consequent_ = true;
+  in_conditional_consequent_ = true;  // taken by the consequent's parse_assignment
   node->consequent = parse_assignment();
-  in_conditional_consequent_ = saved_consequent;
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   expect(TokenKind::Colon);
   node->alternate = parse_assignment();
@@ -301,6 +301,7 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
     } else {
       right_operand = parse_binary(precedence, parse_unary(), right_start);
     }
+    if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {
       error(right_operand->start, "Unexpected private name");
       return left;
@@ -385,7 +386,8 @@ Node* Parser::parse_unary() {
   node->argument = parse_unary();
   leave();
   if (failed()) return node;
-  if (op == UnaryOperator::Delete && has(kStrict) && node->argument->kind == NodeKind::IdentifierReference)
+  if (op == UnaryOperator::Delete && has(kStrict) &&
+      skip_parens(node->argument)->kind == NodeKind::IdentifierReference)
     error(s, "Deleting local variable in strict mode");
   if (op == UnaryOperator::Delete) {
     Node* arg = skip_parens(node->argument);
