@@ -19,8 +19,7 @@ constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 
 }  // namespace
 
-void LineIndex::build_lines() {
-  std::string_view text = text_;
+LineIndex::LineIndex(std::string_view text) : text_(text) {
   auto end_line = [&](size_t start, size_t end, bool ascii) {
     uint32_t table = 0;
     if (!ascii) {
@@ -67,7 +66,7 @@ void LineIndex::build_lines() {
   end_line(start, text.size(), ascii);
 }
 
-uint32_t LineIndex::line_of(uint32_t offset) {
+uint32_t LineIndex::line_of(uint32_t offset) const {
   auto starts_after = [&](uint32_t line) { return line < lines_.size() && lines_[line].start <= offset; };
   if (starts_after(last_line_) && !starts_after(last_line_ + 1)) return last_line_;
   if (starts_after(last_line_ + 1) && !starts_after(last_line_ + 2)) return ++last_line_;
@@ -77,40 +76,8 @@ uint32_t LineIndex::line_of(uint32_t offset) {
   return last_line_;
 }
 
-TextPosition LineIndex::scan_forward(uint32_t offset) {
-  size_t i = cursor_offset_;
-  uint32_t line = cursor_.line;
-  uint32_t column = cursor_.column;
-  const char* text = text_.data();
-  while (i < offset) {
-    size_t plain = find_line_break_or_non_ascii(text, i, offset);
-    column += static_cast<uint32_t>(plain - i);
-    i = plain;
-    if (i >= offset) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\r') {
-      i += c == '\r' && i + 1 < text_.size() && text[i + 1] == '\n' ? 2 : 1;
-      ++line;
-      column = 0;
-    } else if (is_unicode_line_separator(text_, i)) {
-      i += 3;
-      ++line;
-      column = 0;
-    } else {
-      column += utf16_units_of_lead_byte(c);
-      ++i;
-    }
-  }
-  cursor_offset_ = static_cast<uint32_t>(i);
-  cursor_ = {line, column};
-  return cursor_;
-}
-
-TextPosition LineIndex::position(uint32_t offset) {
+TextPosition LineIndex::position(uint32_t offset) const {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
-  // Lookups mostly move forward a little: count from the previous one.
-  if (offset >= cursor_offset_ && offset - cursor_offset_ <= kForwardScanLimit) return scan_forward(offset);
-  if (lines_.empty()) build_lines();
   uint32_t line = line_of(offset);
   const Line& entry = lines_[line];
   uint32_t column = offset - entry.start;
@@ -118,9 +85,7 @@ TextPosition LineIndex::position(uint32_t offset) {
     const std::vector<uint32_t>& columns = tables_[entry.table - 1];
     column = columns[std::min<size_t>(column, columns.size() - 1)];
   }
-  cursor_offset_ = offset;
-  cursor_ = {line, column};
-  return cursor_;
+  return {line, column};
 }
 
 // Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
