@@ -1,6 +1,7 @@
 #include "lib/js/source_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
@@ -183,48 +184,49 @@ SourceMap SourceMapBuilder::finish(std::string source_name,
   return map;
 }
 
+namespace {
+
+// Per byte: 0 when JSON takes it as it is, else the letter after the backslash ('u' for "\u00XX").
+constexpr std::array<char, 256> json_escapes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
+  constexpr size_t chunk = 4096;
+  char buffer[chunk * 6];  // an input byte becomes at most six output bytes
   out += '"';
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = find_json_escape(text.data(), 0, text.size()); i < text.size();
-       i = find_json_escape(text.data(), i + 1, text.size())) {
-    out.append(text.data() + run, i - run);
-    run = i + 1;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    char escape[6] = {'\\', 0, 0, 0, 0, 0};
-    size_t length = 2;
-    switch (c) {
-      case '"':
-        escape[1] = '"';
-        break;
-      case '\\':
-        escape[1] = '\\';
-        break;
-      case '\b':
-        escape[1] = 'b';
-        break;
-      case '\t':
-        escape[1] = 't';
-        break;
-      case '\n':
-        escape[1] = 'n';
-        break;
-      case '\f':
-        escape[1] = 'f';
-        break;
-      case '\r':
-        escape[1] = 'r';
-        break;
-      default:
-        std::memcpy(escape + 1, "u00", 3);
-        escape[4] = hex[c >> 4];
-        escape[5] = hex[c & 15];
-        length = 6;
+  for (size_t start = 0; start < text.size(); start += chunk) {
+    size_t end = std::min(text.size(), start + chunk);
+    char* p = buffer;
+    for (size_t i = start; i < end; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      char escape = json_escapes[c];
+      if (escape == 0) {
+        *p++ = static_cast<char>(c);
+      } else if (escape != 'u') {
+        *p++ = '\\';
+        *p++ = escape;
+      } else {
+        std::memcpy(p, "\\u00", 4);
+        p[4] = hex[c >> 4];
+        p[5] = hex[c & 15];
+        p += 6;
+      }
     }
-    out.append(escape, length);
+    out.append(buffer, p - buffer);
   }
-  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
