@@ -949,7 +949,6 @@ Node* Parser::parse_property_definition() {
   auto* prop = make<Property>(NodeKind::Property, s);
   bool async = false, generator = false;
   PropertyKind pk = PropertyKind::Init;
-  Token first = tok();
   // Modifiers `async`, `get`, `set`, `*` apply unless the word is itself the key.
   auto modifier_applies = [&]() {
     TokenKind n = peek_kind();
@@ -987,7 +986,6 @@ Node* Parser::parse_property_definition() {
     prop->value = parse_method_function(start(), async, generator, mk, false, false);
     return finish(prop);
   }
-  (void)first;
   if (eat(TokenKind::Colon)) {
     in_pattern_element_ = true;
     prop->value = parse_assignment();
@@ -997,12 +995,6 @@ Node* Parser::parse_property_definition() {
   if (!is_identifier_name(key_token.kind) || computed || key_token.kind == TokenKind::String) {
     unexpected();
     return prop;
-  }
-  {
-    Lexer::State st = lexer_.save();
-    Token saved_tok = tok();
-    (void)st;
-    (void)saved_tok;
   }
   bool reference_ok = key_token.kind == TokenKind::Identifier || is_contextual_word(key_token.kind) ||
                       (is_strict_reserved_word(key_token.kind) && !has(kStrict) &&

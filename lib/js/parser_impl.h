@@ -97,8 +97,7 @@ class Parser {
   StringLiteral* parse_string_literal();
 
   // ---- statements (parse_statement.cpp)
-  void parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body, TokenKind end,
-                                       bool top_level);
+  void parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body, TokenKind end);
   Node* parse_statement_list_item();
   Node* parse_statement();
   Node* parse_block_statement();
@@ -125,11 +124,9 @@ class Parser {
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
   void parse_import_attributes(bool& with_clause, bool& assert_keyword, NodeList<ImportAttribute>& out);
   Node* parse_module_export_name();
-  Node* parse_import_or_export_specifier_name();
 
   // ---- expressions (parse_expression.cpp)
   Node* parse_expression();
-  Node* parse_expression_no_in();
   Node* parse_assignment();
   Node* parse_assignment_with_in(bool allow_in);
   Node* parse_conditional(Node* test, SourceOffset start);
@@ -157,9 +154,6 @@ class Parser {
   void parse_arguments(NodeList<Node>& out);
   Node* parse_yield();
   Node* parse_await();
-  Node* parse_async_arrow_or_call(SourceOffset start);
-  Node* parse_arrow_from_params(SourceOffset start, bool async, TSTypeParameterDeclaration* type_params,
-                                NodeList<FormalParameter> params, TSTypeAnnotation* return_type);
   Node* parse_regexp();
   NumericLiteral* parse_numeric_literal();
   Node* parse_literal_token();
@@ -181,7 +175,7 @@ class Parser {
   void parse_formal_parameters(NodeList<FormalParameter>& params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
-  FunctionBody* parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow);
+  FunctionBody* parse_function_body(bool simple_params, NodeList<FormalParameter>* params);
   Class* parse_class(SourceOffset start, bool declaration, bool default_export,
                      NodeList<Decorator> decorators, bool abstract, bool declare);
   ClassBody* parse_class_body(bool has_super);
@@ -200,7 +194,6 @@ class Parser {
 
   // ---- TypeScript types (parse_types.cpp)
   Node* parse_type();
-  Node* parse_type_no_conditional();
   Node* parse_union_type();
   Node* parse_intersection_type();
   Node* parse_type_operator();
@@ -219,9 +212,9 @@ class Parser {
   Node* parse_template_literal_type();
   Node* parse_infer_type();
   TSTypeAnnotation* parse_type_annotation_opt();  // `: T` when a colon is next
-  TSTypeAnnotation* parse_return_type_annotation(bool arrow);
+  TSTypeAnnotation* parse_return_type_annotation();
   Node* parse_type_or_predicate();
-  TSTypeParameterDeclaration* parse_type_parameters_opt(bool allow_const_modifier = false);
+  TSTypeParameterDeclaration* parse_type_parameters_opt();
   TSTypeParameterInstantiation* parse_type_arguments();
   TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
   bool can_follow_type_arguments_in_expression();

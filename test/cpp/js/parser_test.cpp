@@ -179,7 +179,7 @@ TEST(ParserTest, SpansAndParentheses) {
 }
 
 TEST(ParserTest, NumbersKeepRawText) {
-  Parsed p("1..toString(); 0x10; 1_000; 10n; .5e1", js());
+  Parsed p("1..toString(); 0x10; 1_000; 10n; .5e1; 123456789012345678; 42", js());
   ASSERT_TRUE(p.ok());
   auto* member = p.expression(0)->as<CallExpression>()->callee->as<MemberExpression>();
   EXPECT_EQ(member->object->as<NumericLiteral>()->raw, "1.");
@@ -187,6 +187,9 @@ TEST(ParserTest, NumbersKeepRawText) {
   EXPECT_EQ(p.expression(2)->as<NumericLiteral>()->value, 1000);
   EXPECT_EQ(p.expression(3)->as<BigIntLiteral>()->raw, "10n");
   EXPECT_EQ(p.expression(4)->as<NumericLiteral>()->value, 5);
+  EXPECT_EQ(p.expression(5)->as<NumericLiteral>()->value, 123456789012345678.0);
+  EXPECT_EQ(p.expression(6)->as<NumericLiteral>()->value, 42);
+  EXPECT_EQ(p.expression(6)->as<NumericLiteral>()->raw, "42");
 }
 
 TEST(ParserTest, ProgramKeepsHashbangDirectivesAndComments) {
