@@ -317,6 +317,10 @@ class SelectorParser {
     TokenCursor c(function);
     if (contains(kSelectorArgumentPseudoClasses, component.name)) {
       component.arguments = PseudoArguments::Selectors;
+      // :is() and :where() take forgiving lists, which may be empty.
+      c.skip_whitespace();
+      bool forgiving = component.name == "is" || component.name == "where";
+      if (forgiving && c.at_end()) return;
       component.selectors = parse_list(c, component.name == "has");
     } else if (contains(kNthPseudoClasses, component.name)) {
       component.arguments = PseudoArguments::Nth;

@@ -42,6 +42,7 @@ TEST(Printer, SelectorForms) {
        ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
       {"a:lang(en):dir(rtl)::part(foo bar){x:y}", "a:lang(en):dir(rtl)::part(foo bar){x:y}"},
+      {"a:where( ),b:is(){x:y}", "a:where(),b:is(){x:y}"},
       {".\\@md\\:flex,#\\31 a{x:y}", ".\\@md\\:flex,#\\31 a{x:y}"},
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
