@@ -116,7 +116,7 @@ MediaFeature parse_feature(const Value& block) {
       return feature;
     }
     if (auto op = read_operator(c)) {
-      check_range_feature(feature.name, block.offset);
+      check_range_feature(feature.name, block.end_offset);
       feature.form = MediaFeature::Form::Range;
       feature.op = *op;
       feature.value = read_value(c);
@@ -132,7 +132,7 @@ MediaFeature parse_feature(const Value& block) {
   c.skip_whitespace();
   if (low.empty() || !op || !c.is(ValueKind::Ident)) fail_invalid(c.offset());
   feature.name = ascii_lower(c.next().text);
-  check_range_feature(feature.name, block.offset);
+  check_range_feature(feature.name, block.end_offset);
   c.skip_whitespace();
   if (c.at_end()) {
     feature.form = MediaFeature::Form::Range;

@@ -441,9 +441,11 @@ class StyleSheetParser {
         name += c.next().text;
       }
       rule.names.push_back(std::move(name));
+      uint32_t after_name = c.offset();
       c.skip_whitespace();
       if (c.at_end()) break;
-      if (!c.is(ValueKind::Comma) || at.block) c.fail_unexpected();
+      if (!c.is(ValueKind::Comma) || at.block)
+        fail("Unexpected token " + describe_token(c.peek()), after_name);
       c.next();
     }
   }

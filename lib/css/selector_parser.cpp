@@ -173,7 +173,7 @@ class SelectorParser {
     if (namespace_prefix) {
       c.next();  // "|"
       if (!c.is(ValueKind::Ident) && !c.is_delim('*')) {
-        if (c.at_end()) fail("Expected namespace: end of input", c.offset());
+        if (c.at_end()) fail("Invalid empty selector", c.offset());
         fail("Unexpected token in namespace selector: " + describe_token(c.peek()), c.peek().offset);
       }
     }
@@ -242,11 +242,11 @@ class SelectorParser {
     if (value.kind != ValueKind::Ident && value.kind != ValueKind::String)
       fail("Invalid value in attribute selector: " + describe_token(value), value.offset);
     attribute.value = value.text;
+    uint32_t after_value = c.offset();
     c.skip_whitespace();
     if (c.is(ValueKind::Ident)) {
       std::string flag = ascii_lower(c.peek().text);
-      if (flag != "i" && flag != "s")
-        fail("Unexpected token in attribute selector: " + describe_token(c.peek()), c.peek().offset);
+      if (flag != "i" && flag != "s") fail("Unexpected token " + describe_token(c.peek()), after_value);
       attribute.case_flag = flag[0];
       c.next();
       c.skip_whitespace();
