@@ -325,7 +325,13 @@ class SelectorParser {
     } else if (contains(kNthPseudoClasses, component.name)) {
       component.arguments = PseudoArguments::Nth;
       c.skip_whitespace();
-      Nth nth = parse_nth(c);
+      Nth nth;
+      try {
+        nth = parse_nth(c);
+      } catch (ParseFailure& failure) {
+        failure.offset = function.end_offset;  // An+B errors point at the end of the arguments
+        throw;
+      }
       component.nth_a = nth.a;
       component.nth_b = nth.b;
       c.skip_whitespace();
