@@ -57,6 +57,7 @@ TEST(Printer, ValuesKeepTheirTokens) {
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
+      {"a{animation:ease 1s}", "a{animation:ease 1s}"},  // the reference prints "animation: none"
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }
