@@ -306,7 +306,9 @@ class SelectorParser {
         fail("Invalid pseudo class after ::-webkit-scrollbar pseudo element", offset);
       return;
     }
-    if (!contains(kUserActionPseudoClasses, name))
+    // Logical combinations are accepted too; what they hold is not checked.
+    bool logical = name == "is" || name == "where" || name == "not" || name == "has";
+    if (!contains(kUserActionPseudoClasses, name) && !logical)
       fail(
           "Invalid pseudo class after pseudo element, only user action pseudo classes (e.g. :hover, :active) "
           "are allowed",

@@ -43,6 +43,8 @@ TEST(Printer, SelectorForms) {
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
       {"a:lang(en):dir(rtl)::part(foo bar){x:y}", "a:lang(en):dir(rtl)::part(foo bar){x:y}"},
       {"a:where( ),b:is(){x:y}", "a:where(),b:is(){x:y}"},
+      {"a::before:is(:hover,.x),b::after:not(:focus){x:y}",
+       "a:before:is(:hover,.x),b:after:not(:focus){x:y}"},
       {".\\@md\\:flex,#\\31 a{x:y}", ".\\@md\\:flex,#\\31 a{x:y}"},
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
@@ -57,7 +59,9 @@ TEST(Printer, ValuesKeepTheirTokens) {
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
-      {"a{animation:ease 1s}", "a{animation:ease 1s}"},  // the reference prints "animation: none"
+      {"a{animation:ease 1s}", "a{animation:ease 1s}"},
+      {"a{z-index:2147483647;b:-0 +5 -5px 50%}",
+       "a{z-index:2147483647;b:-0 +5 -5px 50%}"},  // the reference prints "animation: none"
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }
