@@ -57,6 +57,7 @@ const prefixed = {
   Filters: 'css-filters',
   Fullscreen: 'fullscreen',
   BorderRadius: 'border-radius',
+  BoxShadow: 'css-boxshadow',
   Gradients: 'css-gradients',
   BoxSizing: 'css3-boxsizing',
   FileSelectorButton: 'css-file-selector-button',

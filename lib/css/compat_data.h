@@ -39,6 +39,7 @@ enum class PrefixFeature : std::uint8_t {
   Filters,
   Fullscreen,
   BorderRadius,
+  BoxShadow,
   Gradients,
   BoxSizing,
   FileSelectorButton,

@@ -135,6 +135,8 @@ bool same_declarations(const std::vector<Declaration>& a, const std::vector<Decl
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     std::string text = value_text(a[i].value);
+    if (a[i].name.starts_with('-') && !a[i].name.starts_with("--"))
+      return false;  // kept apart, as the reference does
     // Rules with var() are kept apart, as the reference keeps them; their values are only known in use.
     if (a[i].name != b[i].name || a[i].important != b[i].important || has_substitution(text) ||
         text != value_text(b[i].value))
@@ -146,7 +148,12 @@ bool same_declarations(const std::vector<Declaration>& a, const std::vector<Decl
 // A style rule for a prefixed pseudo-element that only repeats the next rule, written for the
 // standard pseudo-element, when no target needs the prefix.
 bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<BrowserTargets>& targets) {
-  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style) return false;
+  // As in the reference, only single selectors without selector arguments (:not(), :is(), ...).
+  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style || rule.selectors.size() != 1)
+    return false;
+  for (const Component& component : rule.selectors[0].components) {
+    if (component.arguments == PseudoArguments::Selectors) return false;
+  }
   SelectorList standard = rule.selectors;
   bool renamed = false;
   if (!standardise_pseudo_elements(standard, targets, renamed) || !renamed) return false;
