@@ -252,9 +252,9 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   inner.kind = RuleKind::Style;
   inner.selectors = style.selectors;
   inner.declarations = declarations;
-  inner.location = style.location;
+  inner.offset = style.offset;
   rule.rules.push_back(std::move(inner));
-  rule.location = style.location;
+  rule.offset = style.offset;
   return rule;
 }
 
