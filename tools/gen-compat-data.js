@@ -74,6 +74,7 @@ const lowered = {
   LightDark: 'css.types.color.light-dark',
   DirSelector: 'css.selectors.dir',
   LangSelectorList: 'css.selectors.lang.argument_list',
+  HasSelector: 'css.selectors.has',
   DisplayMultiKeyword: 'css.properties.display.multi-keyword_values',
 };
 

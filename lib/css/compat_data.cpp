@@ -205,6 +205,7 @@ constexpr PackedVersion kSupportedSince[][kBrowserCount] = {
     {0x7b0000, 0x7b0000, 0x7b0000, 0x780000, kNeverSupported, 0x110500, 0x6d0000, 0x110500, 0x1b0000},  // LightDark
     {0x780000, 0x780000, 0x780000, 0x310000, kNeverSupported, 0x100400, 0x6a0000, 0x100400, 0x190000},  // DirSelector
     {kNeverSupported, kNeverSupported, kNeverSupported, 0x720000, kNeverSupported, 0x090000, kNeverSupported, 0x090000, kNeverSupported},  // LangSelectorList
+    {0x690000, 0x690000, 0x690000, 0x790000, kNeverSupported, 0x0f0400, 0x5b0000, 0x0f0400, 0x140000},  // HasSelector
     {0x730000, 0x730000, 0x730000, 0x460000, kNeverSupported, 0x0f0000, 0x650000, 0x0f0000, 0x170000},  // DisplayMultiKeyword
 };
 

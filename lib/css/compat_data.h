@@ -56,6 +56,7 @@ enum class LoweredFeature : std::uint8_t {
   LightDark,
   DirSelector,
   LangSelectorList,
+  HasSelector,
   DisplayMultiKeyword,
 };
 

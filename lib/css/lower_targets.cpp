@@ -301,8 +301,47 @@ class SheetLowering {
     for (const ConditionalDeclarations& conditional : block.conditional) {
       extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
     }
-    split_autofill(std::move(rule), out);
+    split_unsupported_has(std::move(rule), out);
     for (Rule& r : extra) out.push_back(std::move(r));
+  }
+
+  // A selector with :has() would make browsers without it drop the whole rule, so the other
+  // selectors are kept apart from it: all in one :is() when no selector has a combinator, otherwise
+  // in a rule of their own, followed by a rule for each selector with :has().
+  void split_unsupported_has(Rule rule, std::vector<Rule>& out) {
+    auto has = [](const Selector& s) { return uses_pseudo_class(s, "has"); };
+    const SelectorList& list = rule.selectors;
+    if (!must_lower(LoweredFeature::HasSelector, targets_) || std::none_of(list.begin(), list.end(), has) ||
+        std::all_of(list.begin(), list.end(), has)) {
+      return split_autofill(std::move(rule), out);
+    }
+    auto combinator = [](const Selector& s) {
+      return std::any_of(s.components.begin(), s.components.end(),
+                         [](const Component& c) { return c.kind == ComponentKind::Combinator; });
+    };
+    if (std::none_of(list.begin(), list.end(), combinator)) {
+      Component is;
+      is.kind = ComponentKind::PseudoClass;
+      is.name = "is";
+      is.arguments = PseudoArguments::Selectors;
+      is.selectors = std::move(rule.selectors);
+      rule.selectors = {Selector{{std::move(is)}}};
+      return split_autofill(std::move(rule), out);
+    }
+    Rule supported = rule;
+    supported.selectors.clear();
+    std::vector<Rule> unsupported;
+    for (Selector& selector : rule.selectors) {
+      if (!has(selector)) {
+        supported.selectors.push_back(std::move(selector));
+        continue;
+      }
+      Rule alone = rule;
+      alone.selectors = {std::move(selector)};
+      unsupported.push_back(std::move(alone));
+    }
+    split_autofill(std::move(supported), out);
+    for (Rule& alone : unsupported) split_autofill(std::move(alone), out);
   }
 
   // Browsers that only know :-webkit-autofill drop a whole rule whose selector list holds :autofill,
