@@ -36,6 +36,14 @@ bool is_custom_property(std::string_view name) {
   return name.starts_with("--");
 }
 
+bool is_css_wide_keyword(std::string_view value) {
+  value = trim(value);
+  for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"}) {
+    if (equals_ascii_ci(value, keyword)) return true;
+  }
+  return false;
+}
+
 // A whole value that is a vendor-prefixed keyword of a standard one, and the feature behind it.
 struct PrefixedKeyword {
   std::string_view text;
@@ -189,7 +197,8 @@ class BlockLowering {
 
   // A prefixed copy that no target needs, next to the standard form.
   bool is_redundant_prefix(std::size_t i, const std::string& name) const {
-    if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
+    if (has_substitution(block_[i].value)) return false;     // its meaning is only known where it is used
+    if (is_css_wide_keyword(block_[i].value)) return false;  // "inherit" of the prefixed property: kept
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
       // Stands in for the standard declaration: one before it, or one after it with the same value.
       const NameIndex* standard = find(prefixed->property->name);

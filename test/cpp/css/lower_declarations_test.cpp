@@ -102,6 +102,8 @@ TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
       {"-webkit-hyphens: auto; -ms-hyphens: auto; hyphens: auto", "hyphens: auto"},
       // Alone, a prefixed form is the author's choice and stays.
       {"-webkit-appearance: none", "-webkit-appearance: none"},
+      {"-webkit-box-sizing: inherit; box-sizing: inherit",
+       "-webkit-box-sizing: inherit; box-sizing: inherit"},
       {"display: -webkit-box; -webkit-line-clamp: 2", "display: -webkit-box; -webkit-line-clamp: 2"},
       {"-webkit-transition: all 1s; transition: all 1s !important",
        "-webkit-transition: all 1s; transition: all 1s !important"},

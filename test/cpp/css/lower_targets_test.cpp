@@ -59,6 +59,10 @@ TEST(LowerForTargets, ModuleTargets) {
        "glk),"
        ":lang(he),:lang(ku),:lang(mzn),:lang(nqo),:lang(pnb),:lang(ps),:lang(sd),:lang(ug),:lang(ur),:lang("
        "yi))){color:red}"},
+      // Opera 80 lacks :has(): other selectors are kept apart from it.
+      {"a:has(b),c{color:red}", ":is(a:has(b),c){color:red}"},
+      {"a:has(b),c d{color:red}", "c d{color:red}a:has(b){color:red}"},
+      {"a:has(b),c:has(d){color:red}", "a:has(b),c:has(d){color:red}"},
       {"a:autofill,b{color:red}", "b{color:red}a:-webkit-autofill{color:red}a:autofill{color:red}"},
       // Prefixed rules and keyframes that only repeat the standard ones.
       {"a::-webkit-file-upload-button{color:red}a::file-selector-button{color:red}",
