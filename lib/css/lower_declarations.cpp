@@ -116,7 +116,7 @@ std::string lower_light_dark(std::string_view value) {
   return replace_spans(value, spans, [&](const FunctionSpan& span) {
     std::vector<std::string_view> args = split_top_level_commas(span.args(value));
     if (args.size() != 2) return std::string(value.substr(span.start, span.end - span.start));
-    return "var(--lightningcss-light, " + lower_light_dark(args[0]) + ") var(--lightningcss-dark, " +
+    return "var(--vantle-light, " + lower_light_dark(args[0]) + ") var(--vantle-dark, " +
            lower_light_dark(args[1]) + ")";
   });
 }
@@ -305,12 +305,11 @@ class BlockLowering {
       dark = dark || equals_ascii_ci(word, "dark");
     }
     if (!light && !dark) return;
-    emit("--lightningcss-light", light ? "initial" : "", false);
-    emit("--lightningcss-dark", light ? "" : "initial", false);
+    emit("--vantle-light", light ? "initial" : "", false);
+    emit("--vantle-dark", light ? "" : "initial", false);
     if (light && dark) {
-      out_.conditional.push_back(
-          {"@media (prefers-color-scheme: dark)",
-           {{"--lightningcss-light", "", false}, {"--lightningcss-dark", "initial", false}}});
+      out_.conditional.push_back({"@media (prefers-color-scheme: dark)",
+                                  {{"--vantle-light", "", false}, {"--vantle-dark", "initial", false}}});
     }
   }
 

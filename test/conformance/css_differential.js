@@ -42,7 +42,9 @@ function reference(css, scoped, targets = false) {
     });
     const names = {};
     for (const [local, entry] of Object.entries(result.exports || {})) names[local] = entry.name;
-    return { css: result.code.toString(), names };
+    // The reference names its colour-scheme switch variables after itself; ours are --vantle-light/-dark.
+    const code = result.code.toString().replace(/--lightningcss-(light|dark)/g, '--vantle-$1');
+    return { css: code, names };
   } catch (error) {
     return { error: error.message };
   }

@@ -39,8 +39,8 @@ TEST(LowerForTargets, ModuleTargets) {
       {".a,.b{--c:lab(50% 40 30)}",
        ".a,.b{--c:#bb5846}@supports (color: lab(0% 0 0)){.a,.b{--c:lab(50% 40 30)}}"},
       {".a{color-scheme:light dark}",
-       ".a{--lightningcss-light:initial;--lightningcss-dark:;color-scheme:light dark}"
-       "@media (prefers-color-scheme:dark){.a{--lightningcss-light:;--lightningcss-dark:initial}}"},
+       ".a{--vantle-light:initial;--vantle-dark:;color-scheme:light dark}"
+       "@media (prefers-color-scheme:dark){.a{--vantle-light:;--vantle-dark:initial}}"},
       // Under an @supports test for a wide-gamut colour, colours need no fallback.
       {"@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}",
        "@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}"},
