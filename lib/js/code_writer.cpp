@@ -10,7 +10,9 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
 void CodeWriter::write(std::string_view text) {
   indent_if_pending();
   out_.append(text);
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t plain = plain_ascii_prefix(text);
+  column_ += static_cast<uint32_t>(plain);
+  for (size_t i = plain; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
       ++line_;

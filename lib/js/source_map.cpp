@@ -1,6 +1,7 @@
 #include "lib/js/source_map.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantle::js {
 
@@ -15,6 +16,27 @@ bool is_unicode_line_separator(std::string_view text, size_t i) {
 constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
+
+size_t plain_ascii_prefix(std::string_view text) {
+  // Eight bytes at a time: a word passes when no byte has its high bit set or equals LF or CR.
+  constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  auto has_byte = [](uint64_t word, uint64_t repeated) {
+    uint64_t x = word ^ repeated;
+    return ((x - ones) & ~x & highs) != 0;
+  };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & highs) != 0 || has_byte(word, ones * '\n') || has_byte(word, ones * '\r')) break;
+  }
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 || c == '\n' || c == '\r') break;
+    ++i;
+  }
+  return i;
+}
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   auto end_line = [&](size_t start, size_t end, bool ascii) {
@@ -36,6 +58,8 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
   size_t start = 0;
   bool ascii = true;
   for (size_t i = 0; i < text.size();) {
+    i += plain_ascii_prefix(text.substr(i));
+    if (i == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     size_t terminator = 0;
     if (c == '\n') {
@@ -85,12 +109,15 @@ TextPosition LineIndex::position(uint32_t offset) const {
 
 void append_vlq(std::string& out, int64_t value) {
   uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  char digits[13];
+  size_t count = 0;
   do {
     unsigned digit = rest & 31;
     rest >>= 5;
     if (rest != 0) digit |= 32;
-    out += base64_digits[digit];
+    digits[count++] = base64_digits[digit];
   } while (rest != 0);
+  out.append(digits, count);
 }
 
 void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32_t name) {
@@ -150,8 +177,13 @@ SourceMap SourceMapBuilder::finish(std::string source_name, std::optional<std::s
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
+  // Runs of bytes that need no escape are appended at once; sources are mostly such runs.
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -174,16 +206,13 @@ void append_json_string(std::string& out, std::string_view text) {
       case '\r':
         out += "\\r";
         break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += ch;
-        }
+      default: {
+        const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+        out.append(escape, sizeof escape);
+      }
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 

@@ -22,6 +22,10 @@ inline uint32_t utf16_units_of_lead_byte(unsigned char byte) {
   return byte >= 0xF0 ? 2 : 1;
 }
 
+// The length of the longest prefix of `text` made of ASCII bytes other than LF and CR: the part in which
+// every byte is one column and no line ends.
+size_t plain_ascii_prefix(std::string_view text);
+
 // Turns byte offsets of a UTF-8 text into line and UTF-16 column. Lines end at LF, CR, CRLF, U+2028 and
 // U+2029. Only lines holding non-ASCII bytes get a byte-to-column table; the others are plain arithmetic.
 class LineIndex {

@@ -55,6 +55,22 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
+TEST(SourceMap, PlainAsciiPrefixStopsAtFirstLineEndOrNonAsciiByte) {
+  // Every stop byte at every position of a text longer than two words, so that both the word-wise and
+  // the byte-wise scan meet it; bytes next to the stops in value must not stop the scan.
+  const std::string filler = "a\t\x0b\x0c\x0e\x7f z09";
+  for (char stop : {'\n', '\r', '\x80', '\xE2', '\xFF'}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text;
+      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
+      text[at] = stop;
+      EXPECT_EQ(plain_ascii_prefix(text), at) << int(static_cast<unsigned char>(stop)) << " at " << at;
+    }
+  }
+  EXPECT_EQ(plain_ascii_prefix("0123456789abcdefXYZ"), 19u);
+  EXPECT_EQ(plain_ascii_prefix(""), 0u);
+}
+
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
   SourceMapBuilder builder;
   uint32_t foo = builder.name_index("foo");
