@@ -15,20 +15,44 @@ bool is_unicode_line_separator(std::string_view text, size_t i) {
 
 constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Tests on eight bytes at once, for the scans over whole sources.
+constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+
+uint64_t load_word(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Some byte of `word` is below `limit` (at most 0x80).
+bool has_byte_below(uint64_t word, unsigned char limit) {
+  return ((word - kOnes * limit) & ~word & kHighs) != 0;
+}
+
+bool has_byte(uint64_t word, unsigned char byte) {
+  return has_byte_below(word ^ (kOnes * byte), 1);
+}
+
+// Writes the VLQ digits of `value` at `out` and returns the end; at most 13 digits.
+char* put_vlq(char* out, int64_t value) {
+  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  do {
+    unsigned digit = rest & 31;
+    rest >>= 5;
+    if (rest != 0) digit |= 32;
+    *out++ = base64_digits[digit];
+  } while (rest != 0);
+  return out;
+}
+
 }  // namespace
 
 size_t plain_ascii_prefix(std::string_view text) {
-  // Eight bytes at a time: a word passes when no byte has its high bit set or equals LF or CR.
-  constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-  auto has_byte = [](uint64_t word, uint64_t repeated) {
-    uint64_t x = word ^ repeated;
-    return ((x - ones) & ~x & highs) != 0;
-  };
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if ((word & highs) != 0 || has_byte(word, ones * '\n') || has_byte(word, ones * '\r')) break;
+  while (i + 8 <= text.size()) {
+    uint64_t word = load_word(text.data() + i);
+    if ((word & kHighs) != 0 || has_byte(word, '\n') || has_byte(word, '\r')) break;
+    i += 8;
   }
   while (i < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -108,16 +132,8 @@ TextPosition LineIndex::position(uint32_t offset) const {
 }
 
 void append_vlq(std::string& out, int64_t value) {
-  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   char digits[13];
-  size_t count = 0;
-  do {
-    unsigned digit = rest & 31;
-    rest >>= 5;
-    if (rest != 0) digit |= 32;
-    digits[count++] = base64_digits[digit];
-  } while (rest != 0);
-  out.append(digits, count);
+  out.append(digits, put_vlq(digits, value) - digits);
 }
 
 void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32_t name) {
@@ -139,16 +155,20 @@ void SourceMapBuilder::encode(const Segment& segment) {
     last_generated_ = {generated.line, 0};
     line_has_segment_ = false;
   }
-  if (line_has_segment_) mappings_ += ',';
+  // One segment: a comma and up to five fields, written to a buffer and appended at once.
+  char buffer[1 + 5 * 13];
+  char* end = buffer;
+  if (line_has_segment_) *end++ = ',';
   line_has_segment_ = true;
-  append_vlq(mappings_, int64_t{generated.column} - last_generated_.column);
-  append_vlq(mappings_, 0);  // the only source
-  append_vlq(mappings_, int64_t{original.line} - last_original_line_);
-  append_vlq(mappings_, int64_t{original.column} - last_original_column_);
+  end = put_vlq(end, int64_t{generated.column} - last_generated_.column);
+  end = put_vlq(end, 0);  // the only source
+  end = put_vlq(end, int64_t{original.line} - last_original_line_);
+  end = put_vlq(end, int64_t{original.column} - last_original_column_);
   if (name != no_name) {
-    append_vlq(mappings_, int64_t{name} - last_name_);
+    end = put_vlq(end, int64_t{name} - last_name_);
     last_name_ = name;
   }
+  mappings_.append(buffer, end - buffer);
   last_generated_ = generated;
   last_original_line_ = original.line;
   last_original_column_ = original.column;
@@ -180,6 +200,12 @@ void append_json_string(std::string& out, std::string_view text) {
   // Runs of bytes that need no escape are appended at once; sources are mostly such runs.
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size()) {
+      uint64_t word = load_word(text.data() + i);
+      if (has_byte_below(word, 0x20) || has_byte(word, '"') || has_byte(word, '\\')) break;
+      i += 8;
+    }
+    if (i == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);

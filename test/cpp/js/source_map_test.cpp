@@ -101,6 +101,32 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
             "\"mappings\":\"AAAA\"}");
 }
 
+TEST(SourceMap, JsonEscapesAtEveryPositionOfALongText) {
+  // Each escaped byte at every position of a text longer than two words; bytes next to them in value
+  // (space, '!', '#', '[', ']', 0x7f, UTF-8) pass unchanged.
+  const std::string filler =
+      " !#[]\x7f\xC3\xA9"
+      "az";
+  struct Case {
+    char byte;
+    std::string_view escaped;
+  };
+  for (Case c : {Case{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\0', "\\u0000"}, {'\x1f', "\\u001f"}}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text;
+      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
+      std::string expected = text;
+      expected.replace(at, 1, c.escaped);
+      expected.insert(expected.begin(), '"');
+      expected.push_back('"');
+      text[at] = c.byte;
+      std::string out;
+      append_json_string(out, text);
+      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
+    }
+  }
+}
+
 TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
   CodeWriter writer("source");
   writer.write("é😀");
