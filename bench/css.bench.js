@@ -1,29 +1,36 @@
 'use strict';
-// The CSS compile alone on large real stylesheets, scoped and unscoped, against lightningcss with the same
-// job: the browser-list query "defaults" (from the same pinned browser data our tables were generated
-// from), nesting and media-query ranges always lowered, unminified.
+// CSS compile throughput (parse, lower nesting and media ranges, print) on large real style sheets,
+// unscoped and scoped, against lightningcss with the same lowering and the same browser targets (the query
+// "defaults" over the pinned browser data our tables were generated from) in the same run.
 const fs = require('node:fs');
+const path = require('node:path');
 const lightningcss = require('lightningcss');
 const browserslist = require('browserslist-2025');
-const { timeMedian, runNative, report } = require('./harness.js');
+const { timeMedian, runNative, report, repoRoot } = require('./harness');
 
+const FILES = ['bootstrap/dist/css/bootstrap.css', 'bulma/css/bulma.css', 'uikit/dist/css/uikit.css',
+               '@primer/css/dist/primer.css', 'materialize-css/dist/css/materialize.css'];
+const SOURCE_NAME = 'src/Sheet.tsx:0';
 const targets = lightningcss.browserslistToTargets(browserslist('defaults'));
-const include = lightningcss.Features.Nesting | lightningcss.Features.MediaRangeSyntax;
-const sheets = [
-  '@primer/css/dist/primer.css',
-  'bulma/css/bulma.css',
-  'bootstrap/dist/css/bootstrap.css',
-].map((name) => require.resolve(name));
+const include = lightningcss.Features.Nesting | lightningcss.Features.MediaQueries;
+const cssModules = { pattern: '[hash]_[local]', dashedIdents: false, animation: true, grid: true,
+                     container: true, customIdents: true, pure: false };
 
-for (const file of sheets) {
+function hashText() {
+  const { exports } = lightningcss.transform({ filename: SOURCE_NAME, code: Buffer.from('.a{x:y}'), cssModules });
+  return exports.a.name.slice(0, -2);
+}
+
+for (const relative of FILES) {
+  const file = path.join(repoRoot, 'node_modules', relative);
+  if (!fs.existsSync(file)) continue;
   const code = fs.readFileSync(file);
-  const label = file.split('node_modules/')[1];
   for (const scoped of [false, true]) {
-    const ours = runNative('css_bench', scoped ? [file, '--hash', 'h1a2b3'] : [file]);
-    const peer = timeMedian(() =>
-      lightningcss.transform({ filename: file, code, targets, include, minify: false, cssModules: scoped }),
-    );
-    report(`CSS compile ${scoped ? 'scoped' : 'unscoped'}, ${label} (${(code.length / 1e6).toFixed(2)} MB)`,
-      code.length, ours.ms, { lightningcss: peer });
+    const options = { filename: SOURCE_NAME, code, minify: false, targets, include, errorRecovery: false,
+                      cssModules: scoped ? cssModules : undefined };
+    const theirs = timeMedian(() => lightningcss.transform(options));
+    const ours = runNative('css_bench', [file, ...(scoped ? ['--hash', hashText()] : [])]);
+    report(`${relative} (${(code.length / 1024).toFixed(0)} KB, ${scoped ? 'scoped' : 'unscoped'})`, code.length,
+           ours.ms, { lightningcss: theirs });
   }
 }

@@ -22,9 +22,13 @@ execute_process(COMMAND node -p "require('path').resolve(process.execPath, '../.
                 OUTPUT_VARIABLE NODE_INCLUDE_GUESS OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 find_path(NODE_API_INCLUDE_DIR node_api.h PATHS ${NODE_INCLUDE_GUESS} /usr/include/node /usr/local/include/node REQUIRED)
 
-# Warnings are errors on our own code; third-party headers are included as SYSTEM.
+# Warnings are errors on our own code; third-party headers are included as SYSTEM. The fuzz build uses
+# clang, whose extra warnings are shown there without stopping it: gcc's build is the one that gates.
 function(vantle_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT VANTLE_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A library made of every .cpp in the calling folder; each lib/ folder is one such library.

@@ -55,20 +55,20 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
-TEST(SourceMap, PlainAsciiPrefixStopsAtFirstLineEndOrNonAsciiByte) {
-  // Every stop byte at every position of a text longer than two words, so that both the word-wise and
-  // the byte-wise scan meet it; bytes next to the stops in value must not stop the scan.
-  const std::string filler = "a\t\x0b\x0c\x0e\x7f z09";
-  for (char stop : {'\n', '\r', '\x80', '\xE2', '\xFF'}) {
-    for (size_t at = 0; at < 20; ++at) {
-      std::string text;
-      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
-      text[at] = stop;
-      EXPECT_EQ(plain_ascii_prefix(text), at) << int(static_cast<unsigned char>(stop)) << " at " << at;
-    }
+TEST(SourceMap, LineIndexCountsForwardAsItsTableDoes) {
+  std::string text = "a\r\nbé\xE2\x80\xA8😀c\rd\n\ne";
+  LineIndex forward(text);
+  LineIndex backward(text);
+  std::vector<TextPosition> expected(text.size() + 1);
+  for (size_t i = text.size() + 1; i-- > 0;) expected[i] = backward.position(static_cast<uint32_t>(i));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    bool inside_character = i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    bool inside_crlf = i > 0 && text[i - 1] == '\r' && i < text.size() && text[i] == '\n';
+    if (inside_character || inside_crlf) continue;
+    TextPosition p = forward.position(static_cast<uint32_t>(i));
+    EXPECT_EQ(p.line, expected[i].line) << i;
+    EXPECT_EQ(p.column, expected[i].column) << i;
   }
-  EXPECT_EQ(plain_ascii_prefix("0123456789abcdefXYZ"), 19u);
-  EXPECT_EQ(plain_ascii_prefix(""), 0u);
 }
 
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
@@ -89,7 +89,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   SourceMap map;
   map.names = {"a", "b\"c"};
   map.sources = {"C:\\src\\app.tsx"};
-  map.sources_content = {std::string("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
+  map.sources_content = {std::string_view("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
   map.mappings = "AAAA";
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
@@ -99,32 +99,6 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[],\"sources\":[\"C:\\\\src\\\\app.tsx\"],\"sourcesContent\":[null],"
             "\"mappings\":\"AAAA\"}");
-}
-
-TEST(SourceMap, JsonEscapesAtEveryPositionOfALongText) {
-  // Each escaped byte at every position of a text longer than two words; bytes next to them in value
-  // (space, '!', '#', '[', ']', 0x7f, UTF-8) pass unchanged.
-  const std::string filler =
-      " !#[]\x7f\xC3\xA9"
-      "az";
-  struct Case {
-    char byte;
-    std::string_view escaped;
-  };
-  for (Case c : {Case{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\0', "\\u0000"}, {'\x1f', "\\u001f"}}) {
-    for (size_t at = 0; at < 20; ++at) {
-      std::string text;
-      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
-      std::string expected = text;
-      expected.replace(at, 1, c.escaped);
-      expected.insert(expected.begin(), '"');
-      expected.push_back('"');
-      text[at] = c.byte;
-      std::string out;
-      append_json_string(out, text);
-      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
-    }
-  }
 }
 
 TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {

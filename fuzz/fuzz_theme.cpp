@@ -1,0 +1,22 @@
+// The theme pre-pass on any text, with and without a theme, then the compile of what it wrote.
+#include <cstdint>
+
+#include "fuzz/fuzz_input.h"
+#include "src/logger.h"
+#include "src/parse_css.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vantle;
+  const fuzz::FuzzInput input = fuzz::split_input(data, size);
+  Theme theme;
+  if (input.flag(0)) theme.breakpoints = {{{"sm", "640px"}, {"md", "48rem"}, {"", "1px"}}};
+  if (input.flag(1)) theme.prefix = input.flag(2) ? "" : "tw";
+  const Theme* used = input.flag(3) ? &theme : nullptr;
+
+  const std::string expanded = preprocess_css(input.text, used);
+  if (input.flag(4)) compile_css(input.text, "in.tsx:0", input.flag(5), true, used);
+  (void)expanded;
+  // Messages are the pre-pass's output too; draining keeps the store from growing over the run.
+  take_log_entries();
+  return 0;
+}
