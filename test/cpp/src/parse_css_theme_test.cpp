@@ -90,6 +90,17 @@ TEST(Prepass, ScreenRules) {
                  });
 }
 
+TEST(Prepass, ScreenNamesWithDelimitersResolveWithNothingLeftInFront) {
+  Theme theme;
+  theme.breakpoints.emplace();
+  (*theme.breakpoints)["md+lg"] = "1px";
+  (*theme.breakpoints)["md.lg"] = "2px";
+  expect_prepass(&theme, {
+                             {"@screen md+lg {a{}}", "@media (min-width: 1px){a{}}"},
+                             {"@screen md.lg{a{}}", "@media (min-width: 2px){a{}}"},
+                         });
+}
+
 TEST(Prepass, ScreenRulesWithoutBreakpoints) {
   const Theme no_breakpoints;
   for (const Theme* theme : {static_cast<const Theme*>(nullptr), &no_breakpoints}) {
