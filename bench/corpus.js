@@ -21,7 +21,7 @@ function packageSources() {
       const full = path.join(dir, entry.name);
       if (entry.isDirectory()) {
         if (!/^(stories|test|tests|__tests__)$/.test(entry.name)) walk(full);
-      } else if (/\.(tsx|ts|jsx|js)$/.test(entry.name) && !/\.d\.ts$|\.(test|story|stories)\./.test(entry.name)) {
+      } else if (/\.(tsx|ts|jsx)$/.test(entry.name) && !/\.d\.ts$|\.(test|story|stories)\./.test(entry.name)) {
         files.push(full);
       }
     }
@@ -39,10 +39,9 @@ export function VantleBenchCard({ active, label }) {
   return ${jsx ? `(
     <div className={vantleCn('card', tone, { wide: label.length > 8 })}>
       <VantleStyle>{\`
-        .card { display: flex; padding: 8px 12px; border-radius: 4px; user-select: none;
-          &:hover { background: color-mix(in srgb, red 40%, white); }
-          .label { font-weight: 600; }
-        }
+        .card { display: flex; padding: 8px 12px; border-radius: 4px; user-select: none; }
+        .card:hover { background: color-mix(in srgb, red 40%, white); }
+        .card .label { font-weight: 600; }
         .active { color: oklch(60% 0.2 250); }
         .idle { color: #666; }
         .wide { min-width: 240px; }

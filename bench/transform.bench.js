@@ -10,7 +10,10 @@ const { timeMedian, report } = require('./harness.js');
 const { loadCorpus } = require('./corpus.js');
 const { transformCode } = require('../index.js');
 
-const cssOutDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vantle-bench-'));
+// Stylesheets go to a memory file system where there is one: the disk behind os.tmpdir() can be slow
+// enough on build machines to hide everything else.
+const scratch = fs.existsSync('/dev/shm') ? '/dev/shm' : os.tmpdir();
+const cssOutDir = fs.mkdtempSync(path.join(scratch, 'vantle-bench-'));
 const corpus = loadCorpus();
 const bytes = corpus.reduce((sum, file) => sum + Buffer.byteLength(file.code), 0);
 

@@ -1,4 +1,4 @@
-import { Style, cn } from "@vantlejs/client";
+import { Style, cn, vantle } from "@vantlejs/client";
 
 export function Button({ primary, wide, children }) {
   const size = wide ? "wide" : "narrow";

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "lib/css/lower_targets.h"
 #include "lib/css/parser.h"
 #include "lib/css/printer.h"
+#include "lib/css/targets.h"
 #include "lib/util/siphash.h"
 
 namespace vantle {
@@ -12,11 +14,14 @@ std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::st
                                                    bool css_modules, bool use_theme, const Theme* theme) {
   const std::string text = use_theme ? preprocess_css(css, theme) : std::string(css);
 
-  const css::ParseResult parsed =
+  css::ParseResult parsed =
       css::parse_stylesheet(text, {.source_name = source_name, .css_modules = css_modules});
   if (!parsed.sheet) {
     return "Failed to parse CSS: " + (parsed.error ? parsed.error->display(source_name) : std::string());
   }
+
+  // The targets of the query "defaults", resolved for every compile.
+  css::lower_for_targets(*parsed.sheet, css::default_browser_targets());
 
   css::PrintOptions print_options;
   if (css_modules) print_options.scoped_hash = hash_css_module_name(source_name);

@@ -1,13 +1,14 @@
 // Parses and prints CSS files with the engine, for the differential conformance runner.
-//   css_print [--hash TEXT] [--minify] FILE...
+//   css_print [--hash TEXT] [--minify] [--targets] FILE...
 // Writes one JSON object per file and line: {"file","css"} or {"file","error"}, with "names" (the map
-// of local to generated names) when --hash is given.
+// of local to generated names) when --hash is given. --targets prints for the module's browser targets.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "lib/css/lower_targets.h"
 #include "lib/css/parser.h"
 #include "lib/css/printer.h"
 #include "tools/json_text.h"
@@ -15,12 +16,15 @@
 int main(int argc, char** argv) {
   vantle::css::PrintOptions print_options;
   std::vector<std::string> files;
+  bool targets = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--hash" && i + 1 < argc)
       print_options.scoped_hash = argv[++i];
     else if (arg == "--minify")
       print_options.minify = true;
+    else if (arg == "--targets")
+      targets = true;
     else
       files.push_back(arg);
   }
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
     if (parsed.error) {
       line += ",\"error\":" + vantle::tools::json_string(parsed.error->display(file));
     } else {
+      if (targets) vantle::css::lower_for_targets(*parsed.sheet, vantle::css::default_browser_targets());
       auto printed = vantle::css::print_stylesheet(*parsed.sheet, print_options);
       if (printed.error) {
         line += ",\"error\":" + vantle::tools::json_string(printed.error->display(file));

@@ -60,6 +60,7 @@ const prefixed = {
   BoxShadow: 'css-boxshadow',
   Gradients: 'css-gradients',
   Columns: 'multicolumn',
+  BoxSizing: 'css3-boxsizing',
 };
 
 // Syntax that is lowered when a target lacks it, by BCD path.

@@ -1,7 +1,10 @@
 // Parses JavaScript/TypeScript files and reports syntax errors.
 // Usage: js_parse [--script|--module] [--ts] [--jsx] [--dts] FILE...   (flags default from each file name)
 // Prints "ok PATH" or "error PATH:OFFSET: MESSAGE" per file; exits 1 when any file failed.
+// With --repeat N, parses each file N times and prints "bench PATH BYTES SECONDS" (best run) instead.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,9 +24,12 @@ int main(int argc, char** argv) {
   int forced_module = -1;
   bool force_ts = false, force_jsx = false, force_dts = false;
   int status = 0;
+  int repeat = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--script") {
+    if (arg == "--repeat" && i + 1 < argc) {
+      repeat = std::atoi(argv[++i]);
+    } else if (arg == "--script") {
       forced_module = 0;
     } else if (arg == "--module") {
       forced_module = 1;
@@ -49,6 +55,21 @@ int main(int argc, char** argv) {
       type.declaration_file = force_dts || ends_with(arg, ".d.ts") || ends_with(arg, ".d.mts");
       type.jsx = force_jsx || ends_with(arg, ".jsx") || ends_with(arg, ".tsx");
       type.module = forced_module != 0;
+      if (repeat > 0) {
+        double best = 1e30;
+        std::size_t arena_bytes = 0;
+        for (int r = 0; r < repeat; ++r) {
+          auto started = std::chrono::steady_clock::now();
+          vantle::util::Arena arena;
+          vantle::js::ParseResult result = vantle::js::parse(source, type, arena);
+          double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+          if (seconds < best) best = seconds;
+          arena_bytes = arena.bytes_reserved();
+          if (!result.errors.empty()) status = 1;
+        }
+        std::cout << "bench " << arg << " " << source.size() << " " << best << " " << arena_bytes << "\n";
+        continue;
+      }
       vantle::util::Arena arena;
       vantle::js::ParseResult result = vantle::js::parse(source, type, arena);
       if (result.errors.empty()) {

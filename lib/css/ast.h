@@ -186,6 +186,7 @@ enum class RuleKind : uint8_t {
   LayerStatement,          // names
   StartingStyle,           // rules, declarations
   Scope,                   // scope_start, scope_end (optional), rules, declarations
+  MozDocument,             // prelude (the URL matchers), rules
   Keyframes,               // name (vendor prefix in at_name), keyframe_name_is_string, rules (Keyframe)
   Keyframe,                // keyframe_selectors, declarations
   Import,                  // url, layer (has_layer, names), supports prelude, media

@@ -186,6 +186,11 @@ constexpr PrefixSpan kPrefixSpans[] = {
     {F::Columns, B::Opera, P::Webkit, 0x0f0000, 0x250000},
     {F::Columns, B::Safari, P::Webkit, 0x030100, 0x090000},
     {F::Columns, B::Samsung, P::Webkit, 0x040000, 0x050000},
+    {F::BoxSizing, B::Android, P::Webkit, 0x040000, 0x0a0000},
+    {F::BoxSizing, B::Chrome, P::Webkit, 0x040000, 0x0a0000},
+    {F::BoxSizing, B::Firefox, P::Moz, 0x020000, 0x1d0000},
+    {F::BoxSizing, B::IosSaf, P::Webkit, 0x030200, 0x050000},
+    {F::BoxSizing, B::Safari, P::Webkit, 0x030100, 0x050100},
 };
 
 constexpr PackedVersion kSupportedSince[][kBrowserCount] = {

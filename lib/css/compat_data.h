@@ -42,6 +42,7 @@ enum class PrefixFeature : std::uint8_t {
   BoxShadow,
   Gradients,
   Columns,
+  BoxSizing,
 };
 
 // Syntax the printer lowers for browsers that lack it.

@@ -110,6 +110,18 @@ std::string lower_light_dark(std::string_view value) {
   });
 }
 
+// The property a transition list entry animates: its first identifier that is not a keyword of timing.
+std::string_view transition_property(std::string_view entry) {
+  for (std::string_view word : top_level_identifiers(entry)) {
+    constexpr std::string_view kTiming[] = {"ease",       "ease-in",  "ease-out", "ease-in-out",   "linear",
+                                            "step-start", "step-end", "normal",   "allow-discrete"};
+    bool timing = std::any_of(std::begin(kTiming), std::end(kTiming),
+                              [&](std::string_view keyword) { return equals_ascii_ci(keyword, word); });
+    if (!timing) return word;
+  }
+  return {};
+}
+
 class BlockLowering {
  public:
   BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets)
@@ -149,6 +161,7 @@ class BlockLowering {
 
   // A prefixed copy that no target needs, next to the standard form.
   bool is_redundant_prefix(std::size_t i, const std::string& name) const {
+    if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
       return has_other(i, prefixed->property->name) &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
@@ -183,6 +196,27 @@ class BlockLowering {
     }
   }
 
+  // A transition list without the entries for prefixed properties that no target needs, where the
+  // list also names the standard property.
+  std::string drop_prefixed_transitions(const std::string& value) const {
+    std::vector<std::string_view> entries = split_top_level_commas(value);
+    std::vector<std::string> names;
+    for (std::string_view entry : entries) names.push_back(lower_ascii(transition_property(entry)));
+    std::string out;
+    bool dropped = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::optional<PrefixedName> prefixed = parse_prefixed_name(names[i]);
+      if (prefixed && std::find(names.begin(), names.end(), prefixed->property->name) != names.end() &&
+          !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix)) {
+        dropped = true;
+        continue;
+      }
+      if (!out.empty()) out += ", ";
+      out += entries[i];
+    }
+    return dropped ? out : value;
+  }
+
   void add_color_scheme_switches(std::size_t i) {
     bool light = false, dark = false;
     for (std::string_view word : top_level_identifiers(block_[i].value)) {
@@ -212,6 +246,7 @@ class BlockLowering {
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
+    if (name == "transition" || name == "transition-property") value = drop_prefixed_transitions(value);
     add_prefixed_copies(i, name, value);
     std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : lower_colors(value, targets_);
     if (colors) {

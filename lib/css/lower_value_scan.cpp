@@ -42,7 +42,26 @@ class Scanner {
       at_ = std::min(text_.size(), at_ + 2);
       return true;
     }
+    if (c == '#') {  // a hash (#fff, #id): never a name of its own
+      for (++at_; at_ < text_.size() && is_name_char(text_[at_]);) ++at_;
+      return true;
+    }
     return false;
+  }
+
+  // Steps over a number with its unit ("800ms", "-.5em", "1e3%"); false when none starts here.
+  bool skip_number() {
+    auto digit = [&](std::size_t i) { return i < text_.size() && text_[i] >= '0' && text_[i] <= '9'; };
+    std::size_t i = at_;
+    if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
+    if (!digit(i) && !(i < text_.size() && text_[i] == '.' && digit(i + 1))) return false;
+    while (digit(i) || (i < text_.size() && text_[i] == '.')) ++i;
+    if (i + 1 < text_.size() && (text_[i] == 'e' || text_[i] == 'E') && digit(i + 1)) {
+      for (++i; digit(i);) ++i;
+    }
+    while (i < text_.size() && (is_name_char(text_[i]) || text_[i] == '%')) ++i;
+    at_ = i;
+    return true;
   }
 
   // Reads a name (identifier or function name) starting here, or returns an empty view.
@@ -105,7 +124,7 @@ std::vector<FunctionSpan> find_functions(std::string_view value,
   std::vector<FunctionSpan> found;
   Scanner scan(value);
   while (!scan.done()) {
-    if (scan.skip_opaque()) continue;
+    if (scan.skip_opaque() || scan.skip_number()) continue;
     if (!is_name_start(scan.peek())) {
       scan.advance();
       continue;
@@ -131,7 +150,7 @@ std::vector<std::string_view> top_level_identifiers(std::string_view value) {
   std::vector<std::string_view> found;
   Scanner scan(value);
   while (!scan.done()) {
-    if (scan.skip_opaque()) continue;
+    if (scan.skip_opaque() || scan.skip_number()) continue;
     if (scan.peek() == '(') {
       scan.advance();
       scan.skip_block();

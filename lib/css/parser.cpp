@@ -85,6 +85,7 @@ std::optional<RuleKind> group_rule_kind(const std::string& name) {
   if (name == "layer") return RuleKind::LayerBlock;
   if (name == "starting-style") return RuleKind::StartingStyle;
   if (name == "scope") return RuleKind::Scope;
+  if (name == "-moz-document") return RuleKind::MozDocument;
   return std::nullopt;
 }
 
@@ -390,6 +391,7 @@ class StyleSheetParser {
         lower_media_ranges(rule.media);
         break;
       case RuleKind::Supports:
+      case RuleKind::MozDocument:
         if (prelude.empty()) fail_prelude(at);
         rule.prelude.assign(prelude.begin(), prelude.end());
         break;

@@ -28,6 +28,9 @@ constexpr PrefixedProperty kProperties[] = {
     {"print-color-adjust", F::PrintColorAdjust, W::Always, {}},
     {"text-size-adjust", F::TextSizeAdjust, W::Always, {}},
     {"text-decoration", F::TextDecorationShorthand, W::ValueNotLineKeyword, {}},
+    {"text-decoration-line", F::TextDecorationShorthand, W::ValueHasSubstitution, {}},
+    {"text-decoration-style", F::TextDecorationShorthand, W::ValueHasSubstitution, {}},
+    {"text-decoration-color", F::TextDecorationShorthand, W::ValueHasSubstitution, {}},
     {"text-emphasis", F::TextEmphasis, W::Always, {}},
     {"text-emphasis-position", F::TextEmphasis, W::Always, {}},
     {"text-emphasis-style", F::TextEmphasis, W::Always, {}},
@@ -40,6 +43,7 @@ constexpr PrefixedProperty kProperties[] = {
     {"filter", F::Filters, W::Always, {}},
     {"border-radius", F::BorderRadius, W::Always, {}},
     {"box-shadow", F::BoxShadow, W::Always, {}},
+    {"box-sizing", F::BoxSizing, W::Always, {}},
     {"columns", F::Columns, W::Always, {}},
     {"column-count", F::Columns, W::Always, {}},
     {"column-gap", F::Columns, W::Always, {}},
@@ -170,6 +174,8 @@ bool prefix_applies(const PrefixedProperty& property, std::string_view value) {
         if (equals_ascii_ci(word, "text")) return true;
       }
       return false;
+    case PrefixWhen::ValueHasSubstitution:
+      return has_substitution(value);
     case PrefixWhen::ValueNotLineKeyword:
       break;
   }

@@ -9,10 +9,11 @@ namespace vantle::css {
 
 // When the prefixed copy of a standard property is written.
 enum class PrefixWhen : std::uint8_t {
-  Always,              // whatever the value
-  Never,               // prefixed copies are only ever removed (their syntax differs or is obsolete)
-  ValueHasText,        // background-clip: the value holds the keyword "text"
-  ValueNotLineKeyword  // text-decoration: the value is more than "none" or line keywords
+  Always,               // whatever the value
+  Never,                // prefixed copies are only ever removed (their syntax differs or is obsolete)
+  ValueHasText,         // background-clip: the value holds the keyword "text"
+  ValueNotLineKeyword,  // text-decoration: the value is more than "none" or line keywords
+  ValueHasSubstitution  // the text-decoration longhands: the value holds var() (its keywords are unknown)
 };
 
 // A standard property whose vendor-prefixed forms the printer adds or removes by the targets.

@@ -88,6 +88,7 @@ class Printer {
       case RuleKind::Container:
       case RuleKind::StartingStyle:
       case RuleKind::Scope:
+      case RuleKind::MozDocument:
         for (const Rule& child : rule.rules)
           if (is_printed(child, true)) return true;
         return false;
@@ -126,7 +127,8 @@ class Printer {
         print_rule_block(rule.rules);
         return;
       case RuleKind::Supports:
-        at_keyword("supports");
+      case RuleKind::MozDocument:
+        at_keyword(rule.at_name);
         write_value(rule.prelude);
         print_rule_block(rule.rules);
         return;

@@ -75,8 +75,13 @@ class SelectorParser {
     }
     while (true) {
       if (!parse_compound(c, selector)) fail("Invalid empty selector", c.offset());
+      uint32_t compound_end = c.offset();
       bool space = c.skip_whitespace();
       if (c.at_end() || c.is(ValueKind::Comma)) return selector;
+      if (compound_has_pseudo_element_)  // a pseudo-element ends the selector
+        fail("Pseudo-elements like '::before' or '::after' can't be followed by selectors like '" +
+                 describe_token(c.peek()) + "'",
+             compound_end);
       if (is_combinator_delim(c)) {
         add_combinator(selector, combinator_of(c.next().text[0]));
         c.skip_whitespace();
@@ -143,6 +148,7 @@ class SelectorParser {
         break;
       }
     }
+    compound_has_pseudo_element_ = pseudo_element.has_value();
     return selector.components.size() > start;
   }
 
@@ -360,6 +366,7 @@ class SelectorParser {
   }
 
   const SelectorOptions& options_;
+  bool compound_has_pseudo_element_ = false;  // of the compound parse_compound read last
 };
 
 }  // namespace

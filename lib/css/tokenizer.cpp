@@ -51,17 +51,17 @@ bool equals_ascii_lowercase(std::string_view text, std::string_view lower) {
 // Reads the digits of a number with std::from_chars; out-of-range magnitudes become infinity or zero.
 double parse_magnitude(std::string_view digits) {
   double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  (void)end;
-  if (error != std::errc::result_out_of_range) return value;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec !=
+      std::errc::result_out_of_range) {
+    return value;
+  }
   // The mantissa is not zero here; its decimal magnitude says which way the range was left.
   const std::size_t exponent_at = digits.find_first_of("eE");
   const std::string_view mantissa = digits.substr(0, exponent_at);
-  long long magnitude = 0;
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   const std::size_t first_nonzero = mantissa.find_first_of("123456789");
-  magnitude = first_nonzero < point ? static_cast<long long>(point - first_nonzero)
-                                    : -static_cast<long long>(first_nonzero - point - 1);
+  long long magnitude = first_nonzero < point ? static_cast<long long>(point - first_nonzero)
+                                              : -static_cast<long long>(first_nonzero - point - 1);
   if (exponent_at != std::string_view::npos) {
     long long exponent = 0;
     bool negative = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "lib/util/unicode_props.h"
@@ -679,7 +680,10 @@ void Lexer::scan_number() {
     first = buffer_.data();
   }
   double value = 0;
-  std::from_chars(first, buffer_.data() + buffer_.size(), value);
+  const auto [end, error] = std::from_chars(first, buffer_.data() + buffer_.size(), value);
+  // Out of range: from_chars leaves the value alone; strtod gives the rounded result, infinity on
+  // overflow and zero on underflow, as the language requires.
+  if (error == std::errc::result_out_of_range) value = std::strtod(std::string(first, end).c_str(), nullptr);
   token_.number = value;
   check_after_number();
 }

@@ -247,8 +247,9 @@ Node* Parser::parse_function_type(SourceOffset s, bool constructor, bool abstrac
     expect(TokenKind::Arrow);
     return fn;
   }
-  context_ = saved;
+  // The return type extends as far as it can, conditional types included.
   fn->return_type = parse_return_type_annotation(true);
+  context_ = saved;
   return finish(fn);
 }
 
@@ -327,8 +328,9 @@ Node* Parser::parse_infer_type() {
   auto* infer = make<TSInferType>(NodeKind::TSInferType, s);
   auto* param = make<TSTypeParameter>(NodeKind::TSTypeParameter, start());
   param->name = parse_binding_identifier();
-  if (at(TokenKind::Extends) && !has(kDisallowConditionalTypes)) {
-    // `infer U extends C` — unless this `extends` starts a conditional type.
+  if (at(TokenKind::Extends)) {
+    // `infer U extends C`, unless (outside an extends clause) this `extends` starts a conditional type.
+    bool in_extends_clause = has(kDisallowConditionalTypes);
     Checkpoint c = checkpoint();
     auto saved_errors = diagnostics_.errors.size();
     next();
@@ -336,19 +338,7 @@ Node* Parser::parse_infer_type() {
     context_ |= kDisallowConditionalTypes;
     Node* constraint = parse_type();
     context_ = saved;
-    if (failed() || at(TokenKind::Question)) {
-      diagnostics_.fatal = false;
-      diagnostics_.errors.resize(saved_errors);
-      rewind(c);
-    } else {
-      param->constraint = constraint;
-    }
-  } else if (at(TokenKind::Extends) && has(kDisallowConditionalTypes)) {
-    Checkpoint c = checkpoint();
-    auto saved_errors = diagnostics_.errors.size();
-    next();
-    Node* constraint = parse_type();
-    if (failed() || at(TokenKind::Question)) {
+    if (failed() || (!in_extends_clause && at(TokenKind::Question))) {
       diagnostics_.fatal = false;
       diagnostics_.errors.resize(saved_errors);
       rewind(c);
@@ -842,6 +832,7 @@ TSTypeParameterDeclaration* Parser::parse_type_parameters_opt(bool allow_const_m
 TSTypeParameterInstantiation* Parser::parse_type_arguments() {
   lexer_.split_less();
   auto* args = make<TSTypeParameterInstantiation>(NodeKind::TSTypeParameterInstantiation, start());
+  open_type_arguments_.push_back(args->start);
   expect(TokenKind::Less);
   std::size_t base = scratch_.size();
   std::uint32_t saved = context_;
@@ -854,6 +845,7 @@ TSTypeParameterInstantiation* Parser::parse_type_arguments() {
   args->params = list_from<Node>(base);
   if (args->params.empty()) error(args->start, "Type argument list cannot be empty");
   expect(TokenKind::Greater);
+  if (!failed()) open_type_arguments_.pop_back();
   return finish(args);
 }
 
@@ -874,13 +866,21 @@ bool Parser::can_follow_type_arguments_in_expression() {
   return tok().newline_before() || is_binary_operator_token(kind()) || !starts_expression(kind());
 }
 
+// A `<` whose list never closed in a failed attempt never will: remembering those keeps the parse linear
+// on inputs like `a < b < c < ...`.
 TSTypeParameterInstantiation* Parser::try_parse_type_arguments_in_expression() {
-  return try_parse([&]() -> TSTypeParameterInstantiation* {
+  if (not_type_arguments_.count(start())) return nullptr;
+  std::size_t open = open_type_arguments_.size();
+  TSTypeParameterInstantiation* result = try_parse([&]() -> TSTypeParameterInstantiation* {
     TSTypeParameterInstantiation* args = parse_type_arguments();
     if (failed()) return nullptr;
     if (!can_follow_type_arguments_in_expression()) return nullptr;
     return args;
   });
+  for (std::size_t i = open; i < open_type_arguments_.size(); ++i)
+    not_type_arguments_.insert(open_type_arguments_[i]);
+  open_type_arguments_.resize(open);
+  return result;
 }
 
 }  // namespace vantle::js

@@ -289,7 +289,9 @@ class Parser {
   bool in_pattern_element_ =
       false;  // the next assignment expression is an element of an array/object literal
   bool in_conditional_consequent_ = false;
-  std::unordered_set<SourceOffset> not_arrow_;  // `(` offsets where an arrow head failed to parse
+  std::unordered_set<SourceOffset> not_arrow_;           // `(` offsets where an arrow head failed to parse
+  std::unordered_set<SourceOffset> not_type_arguments_;  // `<` offsets whose type argument list can't close
+  std::vector<SourceOffset> open_type_arguments_;        // starts of the type argument lists being parsed
 };
 
 // Saves what a function body resets (context, labels, loop and switch depth) and restores it.

@@ -142,10 +142,10 @@ void Printer::template_literal(const TemplateLiteral* node) {
     if (i < node->expressions.size()) {
       text("${");
       expression(node->expressions[i], Level::Lowest);
-      out_.write_char('}');
+      substitution_end(node, node->quasis[i + 1]);
     }
   }
-  closing(node, '`');
+  out_.write_char('`');
 }
 
 void Printer::arguments(const Node* owner, const NodeList<Node>& args) {

@@ -383,10 +383,10 @@ void Printer::type(const Node* node) {
         if (i < t->types.size()) {
           text("${");
           type(t->types[i]);
-          out_.write_char('}');
+          substitution_end(node, t->quasis[i + 1]);
         }
       }
-      closing(node, '`');
+      out_.write_char('`');
       return;
     }
     case NodeKind::TSTypeQuery: {

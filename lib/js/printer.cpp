@@ -142,6 +142,11 @@ void Printer::closing(const Node* node, char bracket) {
   out_.write_char(bracket);
 }
 
+void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {
+  if (template_node->end > template_node->start) flush_comments(next->start);
+  out_.write_char('}');
+}
+
 void Printer::string_literal(const StringLiteral* literal) {
   begin(literal);
   std::string quoted;

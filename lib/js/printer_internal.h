@@ -73,6 +73,8 @@ class Printer {
   void name(const Node* node, std::string_view name);  // an identifier, mapped with its name
   void string_literal(const StringLiteral* literal);
   void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
+  // The `}` of a template substitution, after the comments inside it (none may land in the text).
+  void substitution_end(const Node* template_node, const TemplateElement* next);
   bool has_comment_before(SourceOffset pos) const;
   bool pending_comment_has_line_break(SourceOffset before) const;
 

@@ -208,9 +208,10 @@ void Visitor::walk_export_all_declaration(ExportAllDeclaration& node) {
   visit_node(node.source);
   visit_all(node.attributes);
 }
+// Without `as`, a re-export may hold one node as both names.
 void Visitor::walk_export_specifier(ExportSpecifier& node) {
   visit_node(node.local);
-  visit_node(node.exported);
+  if (node.exported != node.local) visit_node(node.exported);
 }
 
 // Names and literals (leaves)
@@ -241,8 +242,14 @@ void Visitor::walk_super(Super&) {}
 void Visitor::walk_array_expression(ArrayExpression& node) {
   walk_expressions(node.elements);
 }
+// A property is not an expression; a spread element is.
 void Visitor::walk_object_expression(ObjectExpression& node) {
-  walk_expressions(node.properties);
+  for (std::uint32_t i = 0; i < node.properties.size(); ++i) {
+    if (node.properties[i]->kind == NodeKind::Property)
+      visit_node(node.properties[i]);
+    else
+      walk_expression(node.properties[i]);
+  }
 }
 void Visitor::walk_property(Property& node) {
   walk_key(node.key, node.computed);

@@ -13,6 +13,13 @@ const printer = path.join(repoRoot, 'build', 'tools', 'css_print');
 
 // Nesting, media range and interval syntax: always lowered, no browser targets.
 const LOWERED = lightningcss.Features.Nesting | lightningcss.Features.MediaQueries;
+
+// The module's browser targets (the "defaults" query). Android is left out of the reference's: its
+// WebView follows Chrome's versions, and Chrome 109 is already the lower bound, but the reference's
+// data treats Android as an old browser (:not() lists, system-ui), which the module does not copy.
+const version = (major, minor = 0) => (major << 16) | (minor << 8);
+const TARGETS = { chrome: version(109), edge: version(137), firefox: version(128), ios_saf: version(18, 4),
+                  opera: version(80), safari: version(18, 4), samsung: version(27) };
 const SOURCE_NAME = 'src/Sheet.tsx:0';
 
 function moduleOptions() {
@@ -22,16 +29,16 @@ function moduleOptions() {
 
 // The hash text that lightningcss derives from SOURCE_NAME, handed to our printer.
 function hashText() {
-  const { exports } = lightningcss.transform({ filename: SOURCE_NAME, code: Buffer.from('.a{}'),
+  const { exports } = lightningcss.transform({ filename: SOURCE_NAME, code: Buffer.from('.a{x:y}'),
                                                cssModules: moduleOptions() });
   return exports.a.name.slice(0, -2);
 }
 
-function reference(css, scoped) {
+function reference(css, scoped, targets = false) {
   try {
     const result = lightningcss.transform({
       filename: SOURCE_NAME, code: Buffer.from(css), minify: false, include: LOWERED, errorRecovery: false,
-      cssModules: scoped ? moduleOptions() : undefined,
+      cssModules: scoped ? moduleOptions() : undefined, targets: targets ? TARGETS : undefined,
     });
     const names = {};
     for (const [local, entry] of Object.entries(result.exports || {})) names[local] = entry.name;
@@ -41,16 +48,25 @@ function reference(css, scoped) {
   }
 }
 
+// The minifying pass, repeated until it changes nothing: one pass merges and reorders declarations
+// differently depending on the order it is given, so a single pass is not yet a normal form.
 function normalise(css) {
   try {
-    return lightningcss.transform({ filename: 'n.css', code: Buffer.from(css), minify: true }).code.toString();
+    let text = css;
+    for (let round = 0; round < 4; round++) {
+      const next = lightningcss.transform({ filename: 'n.css', code: Buffer.from(text), minify: true,
+                                            include: LOWERED }).code.toString();
+      if (next === text) break;
+      text = next;
+    }
+    return text;
   } catch (error) {
     return `normalising failed: ${error.message}`;
   }
 }
 
-function ours(files, scoped) {
-  const args = scoped ? ['--hash', hashText(), ...files] : files;
+function ours(files, scoped, targets = false) {
+  const args = [...(scoped ? ['--hash', hashText()] : []), ...(targets ? ['--targets'] : []), ...files];
   const out = execFileSync(printer, args, { encoding: 'utf8', maxBuffer: 1 << 30 });
   return out.trim().split('\n').map((line) => JSON.parse(line));
 }
@@ -62,12 +78,13 @@ function sameNames(a, b) {
 }
 
 // Compares every file in both modes; returns per-file outcomes and the agreement figures.
-function compare(files, { scoped = false } = {}) {
+// With `targets`, both print for the module's browser targets.
+function compare(files, { scoped = false, targets = false } = {}) {
   const results = [];
-  const mine = ours(files, scoped);
+  const mine = ours(files, scoped, targets);
   files.forEach((file, i) => {
     const css = fs.readFileSync(file, 'utf8');
-    const theirs = reference(css, scoped);
+    const theirs = reference(css, scoped, targets);
     const our = mine[i];
     const outcome = { file };
     if (theirs.error || our.error) {

@@ -47,7 +47,7 @@ async function buildApp(outDir) {
   });
   fs.writeFileSync(
     path.join(outDir, 'index.html'),
-    '<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="main.css"></head>' +
+    '<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"><link rel="stylesheet" href="main.css"></head>' +
       '<body><div id="root"></div><script src="main.js"></script></body></html>',
   );
   return { logs, cssFiles: fs.readdirSync(cssOutDir) };

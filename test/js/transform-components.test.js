@@ -78,7 +78,7 @@ test('a nested arrow in a method replaces the class list with its own Style CSS'
 
 test('after a class nested in a method, later members use their own keys', () => {
   const code = `${imports}class Outer {
-  first() { const Inner = class { m() { return null; } }; return <div className="a"><Style>{\`.a{}\`}</Style></div>; }
+  first() { const Inner = class { m() { return null; } }; return <div className="a"><Style>{\`.a { color: red; }\`}</Style></div>; }
   second() { return <div className="a" />; }
 }
 `;
@@ -90,8 +90,8 @@ test('after a class nested in a method, later members use their own keys', () =>
 
 test('a function nested in a component is rewritten first with the outer map', () => {
   const code = `${imports}function Outer() {
-  function Inner() { return <span className="o i"><Style>{\`.i{}\`}</Style></span>; }
-  return <div className="o"><Style>{\`.o{}\`}</Style><Inner /></div>;
+  function Inner() { return <span className="o i"><Style>{\`.i { color: red; }\`}</Style></span>; }
+  return <div className="o"><Style>{\`.o { color: blue; }\`}</Style><Inner /></div>;
 }
 `;
   const { code: printed, css } = transform(code);

@@ -99,7 +99,8 @@ A.vantle = \`.a { color: red; }\`;
   const result = transform(code);
   assert.ok(!result.code.includes('A.vantle'));
   assert.equal(result.code.match(/"__vantle_replacement__"/g).length, 2);
-  assert.match(result.code, /\t"__vantle_replacement__";/);
+  // The printer may wrap a leading string statement in parentheses so that it cannot read as a directive.
+  assert.match(result.code, /\t\(?"__vantle_replacement__"\)?;\n\treturn/);
   assert.match(result.code, /\("__vantle_replacement__"\);/);
 });
 

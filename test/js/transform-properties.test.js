@@ -124,5 +124,5 @@ test('an assignment inside the component\'s own body is recognised', () => {
   const code = `function Button() { Button.vantle = ".a{}"; return null; }\n`;
   const { texts: seen, result } = cssTexts(code);
   assert.deepEqual(seen, ['.a{}']);
-  assert.match(result.code, /"__vantle_replacement__";/);
+  assert.match(result.code, /\(?"__vantle_replacement__"\)?;/);
 });

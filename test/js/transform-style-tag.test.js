@@ -83,7 +83,7 @@ test('the global attribute decides the scope', () => {
     ['{...props}', false],
   ];
   for (const [attributes, isGlobal] of cases) {
-    const code = `${imports}function A(props) { const yes = true; return <div><Style ${attributes}>{\`.a{}\`}</Style></div>; }\n`;
+    const code = `${imports}function A(props) { const yes = true; return <div><Style ${attributes}>{\`.a { color: red; }\`}</Style></div>; }\n`;
     const { result } = cssTexts(code);
     // Only a scoped compile generates class names.
     assert.equal(/\.a\s*\{/.test(result.css), isGlobal, attributes);

@@ -55,3 +55,7 @@ label: for (;;) {
   break label; // done
 }
 /* end of file */
+const message = `before ${value /* after the value */} middle ${/* before */ other} end ${
+  // a line comment in a substitution
+  last
+}`;

@@ -27,6 +27,9 @@ TEST(ParseErrors, MessagesAndLocations) {
       {".a::before.b{}",
        "Pseudo-elements like '::before' or '::after' can't be followed by selectors like 'Delim('.')'", 0,
        11},
+      {"[a]:after .b{}",
+       "Pseudo-elements like '::before' or '::after' can't be followed by selectors like 'Delim('.')'", 0,
+       10},
       {".a::before:first-child{}",
        "Invalid pseudo class after pseudo element, only user action pseudo classes (e.g. :hover, :active) "
        "are "

@@ -77,6 +77,8 @@ TEST(ScopedNames, AtRuleNames) {
   EXPECT_EQ(compact("@counter-style foo{system:extends bar;fallback:decimal}", true),
             "@counter-style qBu-ea_foo{system:extends qBu-ea_bar;fallback:decimal}");
   EXPECT_EQ(compact("@layer base{:global(a){b:c}}", true), "@layer base{a{b:c}}");
+  EXPECT_EQ(compact("@-moz-document url-prefix(){.a{b:c}}", true),
+            "@-moz-document url-prefix(){.qBu-ea_a{b:c}}");
 }
 
 TEST(ScopedNames, UnscopedCompileGivesGlobalNoMeaning) {

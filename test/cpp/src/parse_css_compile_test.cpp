@@ -54,6 +54,12 @@ TEST(CompileCss, NestingAndMediaRangesAreLowered) {
   for (const auto& [css, expected] : cases) EXPECT_EQ(compiled(css, false).css, expected) << css;
 }
 
+TEST(CompileCss, PrintedForTheDefaultBrowserTargets) {
+  // Safari 18.4 still needs the prefixed user-select.
+  EXPECT_EQ(compiled(".a{user-select:none}", false).css,
+            ".a {\n  -webkit-user-select: none;\n  user-select: none;\n}\n");
+}
+
 TEST(CompileCss, ScopedNamesInCssAndMap) {
   const CompiledCss result = compiled(
       ".button{color:red} #main{color:red} :global(.outer) .button{color:red}"

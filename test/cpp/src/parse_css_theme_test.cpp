@@ -196,5 +196,28 @@ TEST(Prepass, RandomTextsWithoutExtensionsComeBackAsTheSameTokens) {
   EXPECT_TRUE(take_logs().empty());
 }
 
+// Theme extensions mixed into random texts, invalid UTF-8 included: every text yields an output, and
+// the compile step after it gives a result or an error text.
+TEST(Prepass, RandomTextsWithExtensionsAlwaysGiveATextAndACompileOutcome) {
+  const Theme theme = breakpoints_theme();
+  std::mt19937 random(11);
+  const std::vector<std::string> extensions = {"$",       "$a.b", "$c.", "@screen md", "@screen md {",
+                                               "@screen", "\xff"};
+  std::uniform_int_distribution<std::size_t> pick(0, extensions.size() - 1);
+  for (int i = 0; i < 3000; ++i) {
+    std::string css = css::testing::random_css(random, 1 + i % 10);
+    css.insert(random() % (css.size() + 1), extensions[pick(random)]);
+    const std::string output = preprocess_css(css, &theme);
+    EXPECT_EQ(output.empty(), css.empty()) << css;
+    const auto outcome = compile_css(css, "src/A.tsx:0", i % 2 == 0, true, &theme);
+    if (const auto* error = std::get_if<std::string>(&outcome)) {
+      EXPECT_TRUE(error->starts_with("Failed to parse CSS: ") ||
+                  error->starts_with("Failed to convert stylesheet to CSS: "))
+          << *error;
+    }
+  }
+  take_logs();
+}
+
 }  // namespace
 }  // namespace vantle

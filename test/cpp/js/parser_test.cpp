@@ -1,0 +1,263 @@
+// The parser's resolution of ambiguities, the AST fields other passes rely on, and bad input.
+#include "lib/js/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantle::js {
+namespace {
+
+SourceType js() {
+  return SourceType{false, false, false, true};
+}
+SourceType jsx() {
+  return SourceType{false, false, true, true};
+}
+SourceType ts() {
+  return SourceType{true, false, false, true};
+}
+SourceType tsx() {
+  return SourceType{true, false, true, true};
+}
+SourceType script() {
+  return SourceType{false, false, false, false};
+}
+
+struct Parsed {
+  util::Arena arena;
+  ParseResult result;
+  Parsed(std::string_view source, SourceType type) : result(parse(source, type, arena)) {}
+  bool ok() const { return result.errors.empty(); }
+  Node* statement(std::uint32_t i) { return result.program->body[i]; }
+  Node* expression(std::uint32_t i) { return statement(i)->as<ExpressionStatement>()->expression; }
+};
+
+SourceType type_named(char c) {
+  switch (c) {
+    case 'j':
+      return jsx();
+    case 't':
+      return ts();
+    case 'x':
+      return tsx();
+    case 's':
+      return script();
+    default:
+      return js();
+  }
+}
+
+TEST(ParserTest, AcceptsAndRejects) {
+  // {source, source type ('m' module, 's' script, 'j' .jsx, 't' .ts, 'x' .tsx), valid}
+  const struct {
+    const char* source;
+    char type;
+    bool valid;
+  } cases[] = {
+      {"let\n[a] = b", 'm', true},
+      {"if (a) let\n[x] = y", 's', false},
+      {"String.raw`\\u{`", 'm', true},
+      {"`\\u{`", 'm', false},
+      {"`\\08`", 'm', false},
+      {"var \\u0061 = 1", 'm', true},
+      {"\\u0069f (x) {}", 'm', false},
+      {"<div>a > b</div>", 'j', false},
+      {"<div>a } b</div>", 'j', false},
+      {"<a b='x\"y'/>", 'j', true},
+      {"<div>{/* c */}</div>", 'j', true},
+      {"-1 ** 2", 'm', false},
+      {"(-1) ** 2", 'm', true},
+      {"a ?? b || c", 'm', false},
+      {"a ?? (b || c)", 'm', true},
+      {"async\n(x) => x", 'm', false},
+      {"x = async\n(y)", 'm', true},
+      {"new a?.b()", 'm', false},
+      {"(a) = 1; [(a)] = 3", 'm', true},
+      {"((a)) => x", 'm', false},
+      {"([a]) = 1", 'm', false},
+      {"[(a = 1)] = 2", 'm', false},
+      {"(a?.b) = 1", 'm', false},
+      {"(a as any) = 1; (<any>a) = 2; (a!) = 3", 't', true},
+      {"x = { __proto__: 1, __proto__: 2 }", 'm', false},
+      {"({ __proto__: a, __proto__: b } = x)", 'm', true},
+      {"<!-- x", 'm', false},
+      {"<!-- x", 's', true},
+      {"for (using of []) ;", 'm', true},
+      {"async function f() { for (await using x of y); }", 'm', true},
+      {"import defer from 'x'", 'm', true},
+      {"import x from 'a'\nassert({})", 'm', true},
+      {"@dec export class A {}", 'm', true},
+      {"export @dec class B {}", 'm', true},
+      {"f<T>(x); f<T>\n(x)", 't', true},
+      {"a<b>.c", 't', false},
+      {"f<<T>(x: T) => void>(y)", 't', true},
+      {"let q: Array<Array<number>>= []", 't', true},
+      {"<T,>() => {}; <T extends U>(a) => a; <const T,>() => {}", 'x', true},
+      {"x\n!y", 't', true},
+      {"type\nFoo = 1", 't', true},
+      {"abstract\nclass A {}", 't', true},
+      {"import { type as as } from 'w'; import type, { a } from 'x'", 't', true},
+      {"class A { accessor\n x; static async\n*gen(){} }", 'm', true},
+      {"a = b\n/c/g.exec(d)", 'm', true},
+      {"if (x) /re/.test(y)", 'm', true},
+      {"x = a\n?.5:1", 'm', true},
+      {"{ break; }", 'm', false},
+      {"l: while (1) { continue l; }", 'm', true},
+      {"/a/gg", 'm', false},
+      {"/(?<n>a)\\k<n>/u", 'm', true},
+      {"/[z-a]/", 'm', false},
+      {"with (a) {}", 'm', false},
+      {"with (a) {}", 's', true},
+      {"function f(a, a) { 'use strict' }", 's', false},
+      {"declare function f(...arguments: any[]): void", 't', true},
+      {"let x: A extends B ? C : D;", 't', true},
+      {"function f(this: Window, a?: number): asserts a is number {}", 't', true},
+      {"class C { constructor(private readonly x: number) {} }", 't', true},
+      {"enum E { A = 1, B }; const enum F {}; declare global { interface W {} }", 't', true},
+      {"import fs = require('fs'); export = fs;", 't', true},
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.source, type_named(c.type));
+    EXPECT_EQ(p.ok(), c.valid) << c.source << (p.ok() ? "" : " -> " + p.result.errors[0].message);
+  }
+}
+
+TEST(ParserTest, StringValuesAndRawText) {
+  Parsed p("'a\\n\\u{1F600}\\uD800' ; \"x\"", js());
+  ASSERT_TRUE(p.ok());
+  // The first string is a directive; its value has escapes interpreted and keeps the lone surrogate.
+  ASSERT_EQ(p.result.program->directives.size(), 2u);
+  auto* s = p.result.program->directives[0]->expression;
+  EXPECT_EQ(s->raw, "'a\\n\\u{1F600}\\uD800'");
+  EXPECT_EQ(s->value, "a\n\xF0\x9F\x98\x80\xED\xA0\x80");
+  Parsed q("('use strict'); with (a) {}", script());
+  EXPECT_TRUE(q.ok()) << "a parenthesised string is not a directive";
+  EXPECT_TRUE(q.result.program->directives.empty());
+}
+
+TEST(ParserTest, TemplateRawAndCooked) {
+  Parsed p("x = `a\\x41${b}c\r\nd`; String.raw`\\u{`", js());
+  ASSERT_TRUE(p.ok());
+  auto* t = p.expression(0)->as<AssignmentExpression>()->right->as<TemplateLiteral>();
+  ASSERT_EQ(t->quasis.size(), 2u);
+  EXPECT_EQ(t->quasis[0]->raw, "a\\x41");
+  EXPECT_EQ(t->quasis[0]->cooked, "aA");
+  EXPECT_EQ(t->quasis[1]->raw, "c\nd");
+  EXPECT_TRUE(t->quasis[1]->tail);
+  EXPECT_EQ(t->expressions.size(), 1u);
+  auto* tagged = p.expression(1)->as<TaggedTemplateExpression>();
+  EXPECT_FALSE(tagged->quasi->quasis[0]->has_cooked);
+  EXPECT_EQ(tagged->quasi->quasis[0]->raw, "\\u{");
+}
+
+TEST(ParserTest, SpansAndParentheses) {
+  std::string source = "const a = (b + c) * d;";
+  Parsed p(source, js());
+  ASSERT_TRUE(p.ok());
+  auto* decl = p.statement(0)->as<VariableDeclaration>();
+  EXPECT_EQ(decl->start, 0u);
+  EXPECT_EQ(decl->end, source.size());
+  auto* mul = decl->declarations[0]->init->as<BinaryExpression>();
+  ASSERT_EQ(mul->left->kind, NodeKind::ParenthesizedExpression);
+  EXPECT_EQ(source.substr(mul->left->start, mul->left->end - mul->left->start), "(b + c)");
+  EXPECT_EQ(source.substr(mul->start, mul->end - mul->start), "(b + c) * d");
+}
+
+TEST(ParserTest, NumbersKeepRawText) {
+  Parsed p("1..toString(); 0x10; 1_000; 10n; .5e1", js());
+  ASSERT_TRUE(p.ok());
+  auto* member = p.expression(0)->as<CallExpression>()->callee->as<MemberExpression>();
+  EXPECT_EQ(member->object->as<NumericLiteral>()->raw, "1.");
+  EXPECT_EQ(p.expression(1)->as<NumericLiteral>()->value, 16);
+  EXPECT_EQ(p.expression(2)->as<NumericLiteral>()->value, 1000);
+  EXPECT_EQ(p.expression(3)->as<BigIntLiteral>()->raw, "10n");
+  EXPECT_EQ(p.expression(4)->as<NumericLiteral>()->value, 5);
+}
+
+TEST(ParserTest, ProgramKeepsHashbangDirectivesAndComments) {
+  Parsed p("#!/usr/bin/env node\n'use strict';\n// one\nx; /* two */", js());
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.result.program->hashbang, "#!/usr/bin/env node");
+  EXPECT_EQ(p.result.program->directives.size(), 1u);
+  EXPECT_EQ(p.result.program->body.size(), 1u);
+  ASSERT_EQ(p.result.program->comments.size(), 2u);
+  EXPECT_EQ(p.result.program->comments[0].kind, CommentKind::Line);
+  EXPECT_EQ(p.result.program->comments[1].kind, CommentKind::Block);
+}
+
+TEST(ParserTest, JsxChildrenAndAttributes) {
+  std::string source = "x = <Style global>{`.a{}`}</Style>; y = <><a b=\"1\" {...c} /> t &amp;</>;";
+  Parsed p(source, jsx());
+  ASSERT_TRUE(p.ok());
+  auto* element = p.expression(0)->as<AssignmentExpression>()->right->as<JSXElement>();
+  EXPECT_EQ(element->opening_element->name->as<JSXIdentifier>()->name, "Style");
+  auto* attribute = element->opening_element->attributes[0]->as<JSXAttribute>();
+  EXPECT_EQ(attribute->value, nullptr);
+  ASSERT_EQ(element->children.size(), 1u);
+  auto* container = element->children[0]->as<JSXExpressionContainer>();
+  EXPECT_EQ(container->expression->kind, NodeKind::TemplateLiteral);
+  auto* fragment = p.expression(1)->as<AssignmentExpression>()->right->as<JSXFragment>();
+  ASSERT_EQ(fragment->children.size(), 2u);
+  EXPECT_EQ(fragment->children[1]->as<JSXText>()->raw, " t &amp;");
+  auto* a = fragment->children[0]->as<JSXElement>();
+  EXPECT_TRUE(a->opening_element->self_closing);
+  EXPECT_EQ(a->opening_element->attributes[0]->as<JSXAttribute>()->value->as<StringLiteral>()->raw, "\"1\"");
+  EXPECT_EQ(a->opening_element->attributes[1]->kind, NodeKind::JSXSpreadAttribute);
+}
+
+TEST(ParserTest, TypeScriptAmbiguities) {
+  Parsed generic_call("f<T>(x)", ts());
+  ASSERT_TRUE(generic_call.ok());
+  EXPECT_NE(generic_call.expression(0)->as<CallExpression>()->type_arguments, nullptr);
+  Parsed comparison("a < b > c", ts());
+  ASSERT_TRUE(comparison.ok());
+  EXPECT_EQ(comparison.expression(0)->kind, NodeKind::BinaryExpression);
+  Parsed assertion("<T>x", ts());
+  ASSERT_TRUE(assertion.ok());
+  EXPECT_EQ(assertion.expression(0)->kind, NodeKind::TSTypeAssertion);
+  Parsed arrow("(a: number, b?) => a", ts());
+  ASSERT_TRUE(arrow.ok());
+  EXPECT_EQ(arrow.expression(0)->as<ArrowFunctionExpression>()->params.size(), 2u);
+  Parsed paren("(a, b)", ts());
+  ASSERT_TRUE(paren.ok());
+  EXPECT_EQ(paren.expression(0)->kind, NodeKind::ParenthesizedExpression);
+  Parsed instantiation("a<b>\nc", ts());
+  ASSERT_TRUE(instantiation.ok());
+  EXPECT_EQ(instantiation.expression(0)->kind, NodeKind::TSInstantiationExpression);
+  EXPECT_EQ(instantiation.result.program->body.size(), 2u);
+}
+
+TEST(ParserTest, ErrorsGiveAnEmptyProgram) {
+  Parsed p("let a = ;", js());
+  ASSERT_FALSE(p.ok());
+  EXPECT_EQ(p.result.errors[0].offset, 8u);
+  EXPECT_TRUE(p.result.program->body.empty());
+  EXPECT_TRUE(p.result.program->comments.empty());
+}
+
+TEST(ParserTest, BadInputIsAnError) {
+  const std::string inputs[] = {
+      std::string(100000, '('),
+      std::string(100000, '['),
+      std::string(50000, '{'),
+      "x = " + std::string(100000, '-') + "1",
+      [] {
+        std::string s = "x = ";
+        for (int i = 0; i < 30000; ++i) s += "<a>";
+        return s;
+      }(),
+      "a \xff b",
+      std::string("a\0b", 3),
+      "\xe2\x82",
+  };
+  for (const std::string& input : inputs) {
+    Parsed p(input, jsx());
+    EXPECT_FALSE(p.ok()) << input.substr(0, 20);
+  }
+  Parsed nested_types(std::string("let x: ") + std::string(100000, '['), ts());
+  EXPECT_FALSE(nested_types.ok());
+}
+
+}  // namespace
+}  // namespace vantle::js
