@@ -2,6 +2,8 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
+
 namespace vantle {
 namespace {
 
@@ -32,29 +34,38 @@ int group_nesting_depth(std::string_view pattern) {
   return deepest;
 }
 
-bool pattern_matches(std::string_view pattern, std::string_view name) {
-  if (group_nesting_depth(pattern) > kNestingLimit) return false;
-  RE2::Options options;
-  options.set_log_errors(false);
-  options.set_max_mem(kCompiledSizeLimit);
-  const RE2 regex(re2::StringPiece(pattern.data(), pattern.size()), options);
-  return regex.ok() && RE2::PartialMatch(re2::StringPiece(name.data(), name.size()), regex);
-}
-
 bool is_pattern_entry(std::string_view entry) {
   return entry.size() >= 2 && entry.front() == '/' && entry.back() == '/';
 }
 
+// The compiled expression between the slashes, or null when the engine rejects it.
+std::unique_ptr<re2::RE2> compile_pattern(std::string_view pattern) {
+  if (group_nesting_depth(pattern) > kNestingLimit) return nullptr;
+  RE2::Options options;
+  options.set_log_errors(false);
+  options.set_max_mem(kCompiledSizeLimit);
+  auto regex = std::make_unique<re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+  return regex->ok() ? std::move(regex) : nullptr;
+}
+
 }  // namespace
 
-bool is_class_attribute_name(const std::vector<std::string>& entries, std::string_view name) {
-  for (const std::string& entry : entries) {
-    if (is_pattern_entry(entry) ? pattern_matches(std::string_view(entry).substr(1, entry.size() - 2), name)
-                                : entry == name) {
-      return true;
-    }
+ClassAttributeMatcher::ClassAttributeMatcher(const std::vector<std::string>& entries) {
+  entries_.reserve(entries.size());
+  for (const std::string& text : entries) {
+    Entry entry{text, nullptr, is_pattern_entry(text)};
+    if (entry.is_pattern) entry.pattern = compile_pattern(std::string_view(text).substr(1, text.size() - 2));
+    entries_.push_back(std::move(entry));
   }
-  return false;
+}
+
+ClassAttributeMatcher::~ClassAttributeMatcher() = default;
+
+bool ClassAttributeMatcher::matches(std::string_view name) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    if (entry.pattern) return RE2::PartialMatch(re2::StringPiece(name.data(), name.size()), *entry.pattern);
+    return !entry.is_pattern && entry.text == name;
+  });
 }
 
 }  // namespace vantle

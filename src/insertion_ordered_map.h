@@ -20,12 +20,6 @@ class InsertionOrderedMap {
     return entries_[slot->second].second;
   }
 
-  Value* find(const Key& key) {
-    const auto slot = index_.find(key);
-    return slot == index_.end() ? nullptr : &entries_[slot->second].second;
-  }
-
-  bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }

@@ -30,9 +30,8 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
                                    const std::optional<std::vector<std::string>>& class_name_list)
     : properties(scope, arena),
       scope_(scope),
-      arena_(arena),
-      class_name_list_(class_attribute_entries(class_name_list)),
-      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, class_name_list_} {}
+      class_attributes_(class_attribute_entries(class_name_list)),
+      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, class_attributes_} {}
 
 void TransformVisitor::start_pass(VisitMode mode) {
   mode_ = mode;

@@ -61,8 +61,7 @@ class TransformVisitor : public js::Visitor {
 
   VisitMode mode_ = VisitMode::Collect;
   const js::ScopeAnalysis& scope_;
-  util::Arena& arena_;
-  std::vector<std::string> class_name_list_;
+  ClassAttributeMatcher class_attributes_;
   std::optional<ComponentKey> current_class_;
   std::vector<js::SymbolIndex> style_symbols_;
   std::vector<js::SymbolIndex> class_helper_symbols_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "src/class_attribute.h"
-
 namespace vantle {
 namespace {
 
@@ -170,7 +168,7 @@ void ClassNameRewriter::visit_call_expression(js::CallExpression& call) {
 void ClassNameRewriter::visit_jsx_attribute(js::JSXAttribute& attribute) {
   const bool is_class_attribute =
       attribute.name->kind == NodeKind::JSXIdentifier &&
-      is_class_attribute_name(context_.class_name_list, attribute.name->as<js::JSXIdentifier>()->name);
+      context_.class_attributes.matches(attribute.name->as<js::JSXIdentifier>()->name);
   if (is_class_attribute && attribute.value != nullptr) {
     if (attribute.value->kind == NodeKind::StringLiteral) {
       rewrite_class_string(*attribute.value->as<js::StringLiteral>());

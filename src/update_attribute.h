@@ -9,6 +9,7 @@
 #include "lib/js/scope.h"
 #include "lib/js/visitor.h"
 #include "lib/util/arena.h"
+#include "src/class_attribute.h"
 #include "src/parse_css.h"
 #include "src/style_piece.h"
 
@@ -26,7 +27,7 @@ struct RewriteContext {
   util::Arena& arena;
   const std::unordered_map<js::SymbolIndex, js::SymbolIndex>& aliases;
   const std::vector<js::SymbolIndex>& class_helper_symbols;
-  const std::vector<std::string>& class_name_list;  // attribute names and /patterns/
+  const ClassAttributeMatcher& class_attributes;
 };
 
 // Replaces local class names by generated ones: in class attributes and in the arguments of the client

@@ -2,6 +2,7 @@
 // Conformance of the JavaScript/TypeScript parser (build/tools/js_parse) against suites nobody here wrote:
 // test262-parser-tests, TypeScript's own lib/*.d.ts and typescript.js, and real sources from npm packages
 // compared with @babel/parser (same source type: accepted by one exactly when accepted by the other).
+// `--sample N` checks every N-th corpus file only (the default test suite runs that way).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -48,12 +49,13 @@ function list(dir, filter) {
 }
 
 let failures = 0;
+let log = console.log;
 function report(name, ok, total, details) {
   const status = ok === total ? 'ok' : 'FAIL';
-  console.log(`${status.padEnd(4)} ${name}: ${ok}/${total}`);
+  log(`${status.padEnd(4)} ${name}: ${ok}/${total}`);
   if (ok !== total) {
     failures++;
-    for (const d of details.slice(0, 20)) console.log(`       ${d}`);
+    for (const d of details.slice(0, 20)) log(`       ${d}`);
   }
 }
 
@@ -63,6 +65,8 @@ const validToday = new Set([
   '0d5e450f1da8a92a.js', '647e21f8f157c338.js', '748656edbfb2d0bb.js', '79f882da06f88c9f.js',
   '8af69d8f15295ed2.js', '92b6af54adef3624.js', '98204d734f8c72b3.js', 'e3fbcf63d7e43ead.js',
   'ef81b93cf9bdb4ec.js',
+  // early/: duplicate function declarations in a block, which Annex B allows in sloppy mode.
+  '12a74c60f52a60de.js', '1aff49273f3e3a98.js', 'be7329119eaa3d47.js', 'ec31fa5e521c5df4.js',
 ]);
 
 function test262() {
@@ -78,9 +82,9 @@ function test262() {
     const ok = considered.length - wrong.length;
     if (folder === 'early') {
       const share = ((100 * ok) / considered.length).toFixed(1);
-      console.log(`${ok / considered.length >= 0.95 ? 'ok  ' : 'FAIL'} test262 early: ${ok}/${considered.length} rejected (${share}%)`);
+      log(`${ok / considered.length >= 0.95 ? 'ok  ' : 'FAIL'} test262 early: ${ok}/${considered.length} rejected (${share}%)`);
       if (ok / considered.length < 0.95) failures++;
-      if (process.argv.includes('--verbose')) for (const f of wrong) console.log(`       accepted ${f}`);
+      if (verbose) for (const f of wrong) log(`       accepted ${f}`);
       continue;
     }
     report(`test262 ${folder}`, ok, considered.length, wrong.map((f) => `${f} ${results.get(f) ?? 'not run'}`));
@@ -99,7 +103,7 @@ function typescriptLib() {
 }
 
 // Real sources: our verdict must equal @babel/parser's for the same source type.
-function corpus() {
+function corpus(sample) {
   const babel = require('@babel/parser');
   const sets = [
     ['rxjs', path.join(modules, 'rxjs/src')],
@@ -108,9 +112,9 @@ function corpus() {
     ['effect', path.join(modules, 'effect/src')],
   ];
   for (const [name, dir] of sets) {
-    const files = list(dir, (f) => /\.(ts|tsx|js|jsx)$/.test(f));
+    const files = list(dir, (f) => /\.(ts|tsx|js|jsx)$/.test(f)).filter((_, i) => i % sample === 0);
     if (!files.length) {
-      console.log(`skip corpus ${name}: not installed`);
+      log(`skip corpus ${name}: not installed`);
       continue;
     }
     const ours = runTool(files, []);
@@ -136,11 +140,27 @@ function corpus() {
   }
 }
 
-if (!fs.existsSync(tool)) {
-  console.error(`missing ${tool}: build first (npm run build)`);
-  process.exit(2);
+let verbose = false;
+
+// Runs every suite; returns the number of failed suites. `options.log` receives the report lines.
+function runSuites(options = {}) {
+  failures = 0;
+  log = options.log || console.log;
+  verbose = Boolean(options.verbose);
+  test262();
+  typescriptLib();
+  corpus(options.sample || 1);
+  return failures;
 }
-test262();
-typescriptLib();
-corpus();
-process.exit(failures ? 1 : 0);
+
+module.exports = { runSuites, tool };
+
+if (require.main === module) {
+  if (!fs.existsSync(tool)) {
+    console.error(`missing ${tool}: build first (npm run build)`);
+    process.exit(2);
+  }
+  const sampleAt = process.argv.indexOf('--sample');
+  const sample = sampleAt > 0 ? Number(process.argv[sampleAt + 1]) : 1;
+  process.exit(runSuites({ sample, verbose: process.argv.includes('--verbose') }) ? 1 : 0);
+}

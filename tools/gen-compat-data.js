@@ -57,10 +57,9 @@ const prefixed = {
   Filters: 'css-filters',
   Fullscreen: 'fullscreen',
   BorderRadius: 'border-radius',
-  BoxShadow: 'css-boxshadow',
   Gradients: 'css-gradients',
-  Columns: 'multicolumn',
   BoxSizing: 'css3-boxsizing',
+  FileSelectorButton: 'css-file-selector-button',
 };
 
 // Syntax that is lowered when a target lacks it, by BCD path.
@@ -107,6 +106,9 @@ const prefixSpans = (featureName, feature) => {
   browsers.forEach((browser) => {
     for (const column of browser.caniuse) {
       const versions = columnVersions(stats, column);
+      // A column that lists only the current version (and_ff, and_chr) says nothing about the past:
+      // its state at that version is taken to hold since the first one.
+      if (versions.length === 1) versions[0].packed = 0;
       let open = null;
       versions.forEach((entry, i) => {
         const prefix = entry.flags.includes('x') ? prefixAt(column, entry.packed) : null;

@@ -1,7 +1,10 @@
 // Parses JavaScript/TypeScript files and reports syntax errors.
 // Usage: js_parse [--script|--module] [--ts] [--jsx] [--dts] FILE...   (flags default from each file name)
 // Prints "ok PATH" or "error PATH:OFFSET: MESSAGE" per file; exits 1 when any file failed.
-// With --repeat N, parses each file N times and prints "bench PATH BYTES SECONDS" (best run) instead.
+// With --repeat N, parses each file N times and prints "bench PATH BYTES SECONDS ARENA_BYTES PEAK_RSS_BYTES"
+// (best run) instead.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +70,10 @@ int main(int argc, char** argv) {
           arena_bytes = arena.bytes_reserved();
           if (!result.errors.empty()) status = 1;
         }
-        std::cout << "bench " << arg << " " << source.size() << " " << best << " " << arena_bytes << "\n";
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::cout << "bench " << arg << " " << source.size() << " " << best << " " << arena_bytes << " "
+                  << usage.ru_maxrss * 1024L << "\n";
         continue;
       }
       vantle::util::Arena arena;

@@ -7,8 +7,9 @@
 //        n counting from 0, and writes one status line per file: "ok", "parse-error <message>", or with
 //        --check "reparse-error <message>" / "not-idempotent" when the output does not parse again or
 //        printing it again gives another text
-//   js_print --bench [--rounds N] FILE...  median times of parsing and of printing with a source map, as
-//        one JSON line {"bytes","parse_ms","print_ms","ms"}
+//   js_print --bench [--rounds N] FILE...  median times of parsing, of printing with a source map and of
+//        printing the code alone, as one JSON line
+//        {"bytes","files","parse_ms","print_ms","code_only_ms","ms"}
 // The source type comes from each file's extension (.js files as JavaScript); --script reads files as
 // scripts rather than modules.
 #include <algorithm>
@@ -63,7 +64,9 @@ Printed parse_and_print(const std::string& source, const js::SourceType& type, c
   js::PrintOptions options;
   options.source_map = map;
   options.source_name = name;
-  return {"", js::print_program(*parsed.program, source, options)};
+  js::PrintResult printed = js::print_program(*parsed.program, source, options);
+  if (printed.too_deep) return {"nesting too deep to print", {}};
+  return {"", std::move(printed)};
 }
 
 bool write_file(const std::string& path, const std::string& text) {
@@ -154,17 +157,23 @@ int run_bench(const std::vector<std::string>& paths, int rounds) {
     programs.push_back(js::parse(input.source, input.type, *arenas.back()).program);
   }
   size_t sink = 0;
-  double print_ms = median_ms(rounds, [&] {
-    for (size_t i = 0; i < inputs.size(); ++i) {
-      js::PrintOptions options;
-      options.source_map = true;
-      options.source_name = inputs[i].path;
-      js::PrintResult printed = js::print_program(*programs[i], inputs[i].source, options);
-      sink += printed.code.size() + printed.source_map->size();
-    }
-  });
-  std::printf("{\"bytes\":%zu,\"files\":%zu,\"parse_ms\":%.3f,\"print_ms\":%.3f,\"ms\":%.3f,\"sink\":%zu}\n",
-              bytes, inputs.size(), parse_ms, print_ms, print_ms, sink);
+  auto print_all = [&](bool map) {
+    return median_ms(rounds, [&] {
+      for (size_t i = 0; i < inputs.size(); ++i) {
+        js::PrintOptions options;
+        options.source_map = map;
+        options.source_name = inputs[i].path;
+        js::PrintResult printed = js::print_program(*programs[i], inputs[i].source, options);
+        sink += printed.code.size() + (map ? printed.source_map->size() : 0);
+      }
+    });
+  };
+  double print_ms = print_all(true);
+  double code_only_ms = print_all(false);
+  std::printf(
+      "{\"bytes\":%zu,\"files\":%zu,\"parse_ms\":%.3f,\"print_ms\":%.3f,\"code_only_ms\":%.3f,\"ms\":%.3f,"
+      "\"sink\":%zu}\n",
+      bytes, inputs.size(), parse_ms, print_ms, code_only_ms, print_ms, sink);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 'use strict';
 // The corpus of the scope differential: real sources nobody here wrote. TypeScript's declaration
 // files and its compiler, Babel's and Playwright's compiled JavaScript, Babel's TypeScript sources,
-// and the TSX/TS sources of @wordpress/components (unpacked into bench/corpus-cache on first use).
+// the TSX/TS sources of @wordpress/components (from node_modules, or unpacked into bench/corpus-cache on
+// first use) and, when installed, the TypeScript sources of effect.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -21,7 +22,12 @@ function walk(dir, accept, out = []) {
   return out;
 }
 
+const isSource = (name) => /\.(tsx?|js)$/.test(name) && !name.endsWith('.d.ts');
+
+// From node_modules when installed as a dev dependency, else unpacked once into the cache.
 function wordpressSources() {
+  const installed = path.join(modules, '@wordpress', 'components', 'src');
+  if (fs.existsSync(installed)) return walk(installed, isSource);
   const dir = path.join(cache, 'wordpress-components', 'package', 'src');
   if (!fs.existsSync(dir)) {
     const target = path.join(cache, 'wordpress-components');
@@ -33,7 +39,7 @@ function wordpressSources() {
     ).trim();
     execFileSync('tar', ['-xzf', path.join(target, tarball), '-C', target, 'package/src']);
   }
-  return walk(dir, (name) => /\.(tsx?|js)$/.test(name) && !name.endsWith('.d.ts'));
+  return walk(dir, isSource);
 }
 
 const isJs = (name) => name.endsWith('.js');
@@ -47,7 +53,15 @@ function corpusFiles({ quick }) {
     const every = (list, n) => list.filter((_, i) => i % n === 0);
     return [...every(dts, 10), ...every(babel, 10), ...every(playwright, 10)];
   }
-  return [...dts, path.join(modules, 'typescript', 'lib', 'typescript.js'), ...babel, ...playwright, ...wordpressSources()];
+  const effect = walk(path.join(modules, 'effect', 'src'), isSource);
+  return [
+    ...dts,
+    path.join(modules, 'typescript', 'lib', 'typescript.js'),
+    ...babel,
+    ...playwright,
+    ...wordpressSources(),
+    ...effect,
+  ];
 }
 
 module.exports = { corpusFiles };

@@ -48,12 +48,12 @@ enum class ValueKind : uint8_t {
 
 struct Value {
   ValueKind kind = ValueKind::Ident;
-  uint32_t offset = 0;      // byte offset of the token's start in the parsed text
-  uint32_t end_offset = 0;  // byte offset of its end; for blocks and functions, of the closing token
   bool is_integer = false;
   bool has_sign = false;
   bool is_id = false;
-  float number = 0;  // Percentage: as written (50 for 50%)
+  uint32_t offset = 0;      // byte offset of the token's start in the parsed text
+  uint32_t end_offset = 0;  // byte offset of its end; for blocks and functions, of the closing token
+  float number = 0;         // Percentage: as written (50 for 50%)
   std::string text;
   std::vector<Value> children;
 };
@@ -181,7 +181,7 @@ enum class RuleKind : uint8_t {
   NestedDeclarations,      // declarations that follow a nested rule inside a style rule
   Media,                   // media, rules (and declarations when nested in a style rule)
   Supports,                // prelude (the condition), rules, declarations
-  Container,               // name (optional), condition, rules, declarations
+  Container,               // name (optional), media (one query holding the condition, if any), rules
   LayerBlock,              // names (zero or one), rules, declarations
   LayerStatement,          // names
   StartingStyle,           // rules, declarations
@@ -216,7 +216,6 @@ struct Rule {
   std::vector<std::vector<Value>> keyframe_selectors;  // each: "from", "to" or a percentage
   std::vector<std::string> names;                      // layer names, each dotted ("a.b")
   MediaQueryList media;
-  std::optional<MediaCondition> condition;  // @container
   SelectorList scope_start;
   SelectorList scope_end;
   std::string url;
@@ -224,7 +223,7 @@ struct Rule {
   ValueList block;
   std::vector<Declaration> declarations;
   std::vector<Rule> rules;
-  SourceLocation location;
+  uint32_t offset = 0;  // style rules: byte offset of the selector in the parsed text
 };
 
 struct StyleSheet {

@@ -39,10 +39,9 @@ enum class PrefixFeature : std::uint8_t {
   Filters,
   Fullscreen,
   BorderRadius,
-  BoxShadow,
   Gradients,
-  Columns,
   BoxSizing,
+  FileSelectorButton,
 };
 
 // Syntax the printer lowers for browsers that lack it.

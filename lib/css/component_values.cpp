@@ -1,5 +1,7 @@
 #include "lib/css/component_values.h"
 
+#include <iterator>
+
 #include "lib/css/parse_error.h"
 #include "lib/css/tokenizer.h"
 
@@ -108,58 +110,74 @@ Value convert(const Token& token) {
   return value;
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view css) : tokenizer_(css) {}
-
-  void read_license_comments(std::vector<std::string>& comments) {
-    while (true) {
-      Token token = tokenizer_.peek();
-      if (token.kind == TokenKind::Whitespace) {
-        tokenizer_.next();
-      } else if (token.kind == TokenKind::Comment && token.value.starts_with('!')) {
-        comments.emplace_back(token.value);
-        tokenizer_.next();
-      } else if (token.kind == TokenKind::Comment &&
-                 token.value.find("cssmodules-pure-no-check") != std::string_view::npos) {
-        tokenizer_.next();
-      } else {
-        return;
-      }
-    }
-  }
-
-  // The tokens up to the end of the current block (or of the input); returns where that end is.
-  uint32_t read_sequence(ValueList& out, std::size_t depth) {
-    while (true) {
-      Token token = tokenizer_.next();
-      if (token.kind == TokenKind::EndOfInput) return token.start;
-      if (token.kind == TokenKind::Comment) continue;
-      if (token.kind == TokenKind::Whitespace && !out.empty() && out.back().kind == ValueKind::Whitespace)
-        continue;
-      Value value = convert(token);
-      if (token.opens_block()) {
-        if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
-        tokenizer_.enter_block();
-        value.end_offset = read_sequence(value.children, depth + 1);
-        tokenizer_.leave_block();
-      }
-      out.push_back(std::move(value));
-    }
-  }
-
- private:
-  Tokenizer tokenizer_;
-};
-
 }  // namespace
 
-ValueList read_component_values(std::string_view css, std::vector<std::string>& license_comments) {
-  Reader reader(css);
+void ComponentValueReader::read_license_comments(std::vector<std::string>& comments) {
+  while (true) {
+    Token token = tokenizer_.peek();
+    if (token.kind == TokenKind::Whitespace) {
+      tokenizer_.next();
+    } else if (token.kind == TokenKind::Comment && token.value.starts_with('!')) {
+      comments.emplace_back(token.value);
+      tokenizer_.next();
+    } else if (token.kind == TokenKind::Comment &&
+               token.value.find("cssmodules-pure-no-check") != std::string_view::npos) {
+      tokenizer_.next();
+    } else {
+      return;
+    }
+  }
+}
+
+bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::size_t depth) {
+  if (token.kind == TokenKind::Comment) return false;
+  if (token.kind == TokenKind::Whitespace && !out.empty() && out.back().kind == ValueKind::Whitespace)
+    return false;
+  Value& value = out.emplace_back(convert(token));
+  if (token.opens_block()) {
+    if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
+    tokenizer_.enter_block();
+    // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
+    // size: one allocation per block instead of one per growth step.
+    ValueList& buffer = scratch_[depth];
+    value.end_offset = read_block(buffer, depth + 1);
+    value.children.reserve(buffer.size());
+    std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
+    buffer.clear();
+    tokenizer_.leave_block();
+  }
+  return true;
+}
+
+uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth) {
+  while (true) {
+    Token token = tokenizer_.next();
+    if (token.kind == TokenKind::EndOfInput) return token.start;
+    read_value(token, out, depth);
+  }
+}
+
+bool ComponentValueReader::read_rule(ValueList& out) {
+  bool at_rule = false;
+  bool significant = false;
+  while (true) {
+    Token token = tokenizer_.next();
+    if (token.kind == TokenKind::EndOfInput) return !out.empty();
+    if (!read_value(token, out, 0)) continue;
+    if (!significant && token.kind != TokenKind::Whitespace) {
+      significant = true;
+      at_rule = token.kind == TokenKind::AtKeyword;
+    }
+    if (token.kind == TokenKind::OpenCurly || (at_rule && token.kind == TokenKind::Semicolon)) return true;
+  }
+}
+
+ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments) {
+  ComponentValueReader reader(text);
   reader.read_license_comments(license_comments);
-  ValueList items;
-  reader.read_sequence(items, 0);
-  return items;
+  ValueList values;
+  reader.read_all(values);
+  return values;
 }
 
 }  // namespace vantle::css

@@ -8,13 +8,41 @@
 #include <vector>
 
 #include "lib/css/ast.h"
+#include "lib/css/tokenizer.h"
 
 namespace vantle::css {
 
 // Deeper blocks than this make the parse fail ("Overflowed the maximum nesting depth").
 inline constexpr std::size_t kMaxNestingDepth = 256;
 
-// Throws ParseFailure when blocks nest too deeply.
-ValueList read_component_values(std::string_view css, std::vector<std::string>& license_comments);
+// Reads a style sheet one top-level rule at a time, so that only one rule's values are held at once.
+class ComponentValueReader {
+ public:
+  explicit ComponentValueReader(std::string_view css) : tokenizer_(css), scratch_(kMaxNestingDepth + 1) {}
+
+  // The licence comments of the leading run; call first.
+  void read_license_comments(std::vector<std::string>& comments);
+
+  // Appends all values of the text (for texts that hold a value, not rules).
+  void read_all(ValueList& out) { read_block(out, 0); }
+
+  // Appends the values of the next top-level rule: up to its {} block, or up to its ";" when it starts
+  // with an at-keyword, or to the end of the input. False when the input held nothing more.
+  // Throws ParseFailure when blocks nest too deeply.
+  bool read_rule(ValueList& out);
+
+ private:
+  // The values up to the end of the current block; returns where that end is.
+  uint32_t read_block(ValueList& out, std::size_t depth);
+  // Appends one value (a block with its contents); false for a comment or white space it folded.
+  bool read_value(const Token& token, ValueList& out, std::size_t depth);
+
+  Tokenizer tokenizer_;
+  std::vector<ValueList> scratch_;  // per block depth: the contents being read (sized once: never moves)
+};
+
+// All component values of `text`, the licence comments of its leading run collected; throws
+// ParseFailure when blocks nest too deeply.
+ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments);
 
 }  // namespace vantle::css

@@ -1,6 +1,9 @@
 #include "lib/css/lower_declarations.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_color.h"
@@ -122,10 +125,35 @@ std::string_view transition_property(std::string_view entry) {
   return {};
 }
 
+// Where each property name stands in a block, so that questions about the other declarations are
+// answered without scanning the block again (large blocks would take quadratic time).
+struct NameIndex {
+  std::size_t count[2] = {0, 0};  // by importance
+  std::size_t first = SIZE_MAX;
+  std::size_t first_by_importance[2] = {SIZE_MAX, SIZE_MAX};
+  std::size_t plain_values[2] = {0, 0};                             // values that are no prefixed keyword
+  std::unordered_map<std::string, std::size_t> last_with_value[2];  // by trimmed value
+  std::unordered_set<std::string> lower_values;
+};
+
 class BlockLowering {
  public:
-  BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets)
-      : block_(block), targets_(targets) {}
+  BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets,
+                bool wide_colors)
+      : block_(block), targets_(targets), wide_colors_(wide_colors) {
+    names_.reserve(block.size());
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      names_.push_back(lower_ascii(block[i].name));
+      NameIndex& entry = index_[names_.back()];
+      int important = block[i].important;
+      entry.count[important]++;
+      entry.first = std::min(entry.first, i);
+      entry.first_by_importance[important] = std::min(entry.first_by_importance[important], i);
+      if (!find_prefixed_keyword(block[i].value)) entry.plain_values[important]++;
+      entry.last_with_value[important][std::string(trim(block[i].value))] = i;
+      entry.lower_values.insert(lower_ascii(trim(block[i].value)));
+    }
+  }
 
   LoweredDeclarations run() {
     for (std::size_t i = 0; i < block_.size(); ++i) lower(i);
@@ -133,26 +161,26 @@ class BlockLowering {
   }
 
  private:
+  const NameIndex* find(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    return it == index_.end() ? nullptr : &it->second;
+  }
+
   // Whether the block has a declaration named `name` (lower case) of the same importance, other than i.
   bool has_other(std::size_t i, std::string_view name) const {
-    for (std::size_t j = 0; j < block_.size(); ++j) {
-      if (j != i && block_[j].important == block_[i].important && lower_ascii(block_[j].name) == name)
-        return true;
-    }
-    return false;
+    const NameIndex* entry = find(name);
+    if (!entry) return false;
+    return entry->count[block_[i].important] > (names_[i] == name ? 1u : 0u);
   }
 
   bool has_earlier(std::size_t i, std::string_view name) const {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (lower_ascii(block_[j].name) == name) return true;
-    }
-    return false;
+    const NameIndex* entry = find(name);
+    return entry && entry->first < i;
   }
 
   bool has_value(std::string_view name, std::string_view value) const {
-    return std::any_of(block_.begin(), block_.end(), [&](const DeclarationText& d) {
-      return lower_ascii(d.name) == name && equals_ascii_ci(trim(d.value), value);
-    });
+    const NameIndex* entry = find(name);
+    return entry && entry->lower_values.contains(lower_ascii(value));
   }
 
   void emit(std::string name, std::string value, bool important) {
@@ -163,17 +191,20 @@ class BlockLowering {
   bool is_redundant_prefix(std::size_t i, const std::string& name) const {
     if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
-      return has_other(i, prefixed->property->name) &&
+      // Stands in for the standard declaration: one before it, or one after it with the same value.
+      const NameIndex* standard = find(prefixed->property->name);
+      int important = block_[i].important;
+      if (!standard) return false;
+      auto same = standard->last_with_value[important].find(std::string(trim(block_[i].value)));
+      bool replaced = standard->first_by_importance[important] < i ||
+                      (same != standard->last_with_value[important].end() && same->second > i);
+      return replaced &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
     }
-    if (const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value)) {
-      for (std::size_t j = 0; j < block_.size(); ++j) {
-        if (j == i || lower_ascii(block_[j].name) != name || find_prefixed_keyword(block_[j].value)) continue;
-        if (block_[j].important == block_[i].important)
-          return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
-      }
-    }
-    return false;
+    const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value);
+    const NameIndex* entry = find(name);
+    if (!keyword || !entry || entry->plain_values[block_[i].important] == 0) return false;
+    return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
   }
 
   void add_prefixed_copies(std::size_t i, const std::string& name, const std::string& value) {
@@ -196,25 +227,66 @@ class BlockLowering {
     }
   }
 
-  // A transition list without the entries for prefixed properties that no target needs, where the
-  // list also names the standard property.
-  std::string drop_prefixed_transitions(const std::string& value) const {
+  // A transition list for the targets: entries for prefixed properties that no target needs are
+  // dropped where the list also names the standard property, and properties that some target only
+  // knows prefixed get prefixed entries in front of theirs.
+  std::string rewrite_transitions(const std::string& value) const {
     std::vector<std::string_view> entries = split_top_level_commas(value);
     std::vector<std::string> names;
     for (std::string_view entry : entries) names.push_back(lower_ascii(transition_property(entry)));
-    std::string out;
-    bool dropped = false;
+    std::unordered_set<std::string> listed_names(names.begin(), names.end());
+    auto listed = [&](std::string_view name) { return listed_names.contains(std::string(name)); };
+    std::vector<std::string> out;
+    bool changed = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::optional<PrefixedName> prefixed = parse_prefixed_name(names[i]);
-      if (prefixed && std::find(names.begin(), names.end(), prefixed->property->name) != names.end() &&
+      if (prefixed && listed(prefixed->property->name) &&
           !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix)) {
-        dropped = true;
+        changed = true;
         continue;
       }
-      if (!out.empty()) out += ", ";
-      out += entries[i];
+      const PrefixedProperty* property = find_prefixed_property(names[i]);
+      if (property && property->when == PrefixWhen::Always) {
+        std::string_view word = transition_property(entries[i]);
+        std::size_t at = static_cast<std::size_t>(word.data() - entries[i].data());
+        for (VendorPrefix prefix : kPrefixOrder) {
+          std::string name = prefixed_name(*property, prefix);
+          if (!has_prefix(prefixes_needed(property->feature, targets_), prefix) || listed(name)) continue;
+          changed = true;
+          out.push_back(std::string(entries[i].substr(0, at)) + name +
+                        std::string(entries[i].substr(at + word.size())));
+        }
+      }
+      out.push_back(std::string(entries[i]));
     }
-    return dropped ? out : value;
+    std::string joined;
+    for (const std::string& entry : out) {
+      if (!joined.empty()) joined += ", ";
+      joined += entry;
+    }
+    return changed ? joined : value;
+  }
+
+  // image-set() as the -webkit-image-set() that older Chromium reads: each image a url().
+  std::optional<std::string> webkit_image_set(const std::string& value) const {
+    if (!has_prefix(prefixes_needed(PrefixFeature::ImageSet, targets_), VendorPrefix::Webkit))
+      return std::nullopt;
+    std::vector<FunctionSpan> spans = find_functions(value, {"image-set"});
+    if (spans.empty()) return std::nullopt;
+    return replace_spans(value, spans, [&](const FunctionSpan& span) {
+      std::string out = "-webkit-image-set(";
+      for (std::string_view entry : split_top_level_commas(span.args(value))) {
+        if (out.back() != '(') out += ", ";
+        bool string = !entry.empty() && (entry[0] == '"' || entry[0] == '\'');
+        std::size_t end = string ? entry.find(entry[0], 1) : std::string_view::npos;
+        if (string && end != std::string_view::npos) {
+          out += "url(" + std::string(entry.substr(0, end + 1)) + ")" + std::string(entry.substr(end + 1));
+        } else {
+          out += entry;
+        }
+      }
+      return out + ")";
+    });
   }
 
   void add_color_scheme_switches(std::size_t i) {
@@ -246,9 +318,13 @@ class BlockLowering {
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
-    if (name == "transition" || name == "transition-property") value = drop_prefixed_transitions(value);
+    if (name == "transition" || name == "transition-property") value = rewrite_transitions(value);
     add_prefixed_copies(i, name, value);
-    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : lower_colors(value, targets_);
+    if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
+      emit(d.name, *webkit, d.important);
+    }
+    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
+    if (colors && has_substitution(value)) return emit_with_supports(d, *colors);
     if (colors) {
       emit(d.name, colors->fallback, d.important);
       value = colors->modern;
@@ -256,31 +332,44 @@ class BlockLowering {
     emit(d.name, value, d.important);
   }
 
-  // A custom property's value cannot be given two ways in one rule (the last one wins everywhere), so
-  // the wide-gamut form goes into a conditional rule for browsers that understand it.
-  void lower_custom_property(const DeclarationText& d) {
-    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
-    std::optional<ColorFallback> colors = lower_colors(value, targets_);
-    if (!colors) return emit(d.name, value, d.important);
-    emit(d.name, colors->fallback, d.important);
+  // The sRGB form in the rule, the wide-gamut form in a rule for browsers that understand it: used
+  // where a second declaration cannot serve as a fallback, because a var() in the value makes the
+  // declaration valid at parse time whatever the colour.
+  void emit_with_supports(const DeclarationText& d, const ColorFallback& colors) {
+    emit(d.name, colors.fallback, d.important);
     const std::string condition = "@supports (color: lab(0% 0 0))";
     if (out_.conditional.empty() || out_.conditional.back().condition != condition) {
       out_.conditional.push_back({condition, {}});
     }
-    out_.conditional.back().declarations.push_back({d.name, colors->modern, d.important});
+    out_.conditional.back().declarations.push_back({d.name, colors.modern, d.important});
+  }
+
+  // A custom property's value cannot be given two ways in one rule either (the last one wins).
+  void lower_custom_property(const DeclarationText& d) {
+    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
+    std::optional<ColorFallback> colors = fallback_colors(value);
+    if (!colors) return emit(d.name, value, d.important);
+    emit_with_supports({d.name, value, d.important}, *colors);
+  }
+
+  std::optional<ColorFallback> fallback_colors(std::string_view value) const {
+    return wide_colors_ ? lower_colors(value, targets_) : std::nullopt;
   }
 
   std::span<const DeclarationText> block_;
   const std::optional<BrowserTargets>& targets_;
+  bool wide_colors_;
+  std::vector<std::string> names_;  // lower-cased, by position
+  std::unordered_map<std::string, NameIndex> index_;
   LoweredDeclarations out_;
 };
 
 }  // namespace
 
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
-                                       const std::optional<BrowserTargets>& targets) {
+                                       const std::optional<BrowserTargets>& targets, bool wide_colors) {
   if (!targets) return {{block.begin(), block.end()}, {}};
-  return BlockLowering(block, targets).run();
+  return BlockLowering(block, targets, wide_colors).run();
 }
 
 }  // namespace vantle::css

@@ -33,8 +33,10 @@ struct LoweredDeclarations {
 // Rewrites the declarations of one block for the browser targets: adds the vendor-prefixed copies
 // that some target needs and removes prefixed copies that none needs when the standard form is
 // present; gives wide-gamut colours an sRGB fallback; lowers light-dark(), color-scheme and
-// two-keyword display values. Without targets the declarations come back unchanged.
+// two-keyword display values. Without targets the declarations come back unchanged. `wide_colors`
+// false: the block stands where wide-gamut colours are known to work (inside an @supports test for
+// one), so colours are left as written.
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
-                                       const std::optional<BrowserTargets>& targets);
+                                       const std::optional<BrowserTargets>& targets, bool wide_colors = true);
 
 }  // namespace vantle::css

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/css/compat.h"
 #include "lib/css/component_values.h"
 #include "lib/css/lower_declarations.h"
 #include "lib/css/lower_selectors.h"
+#include "lib/css/lower_value_scan.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/prefix_properties.h"
+#include "lib/css/selector_writer.h"
 #include "lib/css/value_writer.h"
 
 namespace vantle::css {
@@ -32,6 +37,13 @@ ValueList parse_value(const std::string& text) {
   }
   while (!value.empty() && value.back().kind == ValueKind::Whitespace) value.pop_back();
   while (!value.empty() && value.front().kind == ValueKind::Whitespace) value.erase(value.begin());
+  if (value.empty()) {
+    // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
+    Value space;
+    space.kind = ValueKind::Whitespace;
+    space.text = " ";
+    value.push_back(std::move(space));
+  }
   return value;
 }
 
@@ -44,12 +56,17 @@ struct LoweredBlock {
 std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts,
                                          const std::vector<Declaration>& originals,
                                          const std::vector<DeclarationText>& original_texts) {
+  auto key = [](const DeclarationText& text) {
+    return text.name + '\0' + text.value + (text.important ? "!" : "");
+  };
+  std::unordered_map<std::string, std::size_t> original_at;
+  for (std::size_t i = 0; i < original_texts.size(); ++i) original_at.emplace(key(original_texts[i]), i);
   std::vector<Declaration> out;
   out.reserve(texts.size());
   for (const DeclarationText& text : texts) {
-    auto same = std::find(original_texts.begin(), original_texts.end(), text);
-    if (same != original_texts.end()) {
-      out.push_back(originals[static_cast<std::size_t>(same - original_texts.begin())]);
+    auto same = original_at.find(key(text));
+    if (same != original_at.end()) {
+      out.push_back(originals[same->second]);
       continue;
     }
     Declaration declaration;
@@ -62,13 +79,146 @@ std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& tex
 }
 
 LoweredBlock lower_block(const std::vector<Declaration>& declarations,
-                         const std::optional<BrowserTargets>& targets) {
+                         const std::optional<BrowserTargets>& targets, bool wide_colors) {
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  LoweredDeclarations lowered = lower_declarations(texts, targets);
+  LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
   LoweredBlock out{to_declarations(lowered.declarations, declarations, texts),
                    std::move(lowered.conditional)};
+  return out;
+}
+
+// Vendor-prefixed pseudo-elements and their standard names.
+struct PrefixedPseudoElement {
+  std::string_view prefixed;
+  std::string_view standard;
+  PrefixFeature feature;
+  VendorPrefix prefix;
+};
+
+constexpr PrefixedPseudoElement kPrefixedPseudoElements[] = {
+    {"-webkit-file-upload-button", "file-selector-button", PrefixFeature::FileSelectorButton,
+     VendorPrefix::Webkit},
+    {"-webkit-input-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Webkit},
+    {"-moz-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Moz},
+    {"-ms-input-placeholder", "placeholder", PrefixFeature::Placeholder, VendorPrefix::Ms},
+    {"-moz-selection", "selection", PrefixFeature::Selection, VendorPrefix::Moz},
+};
+
+// Renames the prefixed pseudo-elements of a selector list to their standard names; false when one of
+// them is still needed by a target. `renamed` tells whether any was found.
+bool standardise_pseudo_elements(SelectorList& list, const std::optional<BrowserTargets>& targets,
+                                 bool& renamed) {
+  for (Selector& selector : list) {
+    for (Component& component : selector.components) {
+      if (!standardise_pseudo_elements(component.selectors, targets, renamed)) return false;
+      if (component.kind != ComponentKind::PseudoElement) continue;
+      for (const PrefixedPseudoElement& pseudo : kPrefixedPseudoElements) {
+        if (component.name != pseudo.prefixed) continue;
+        if (has_prefix(prefixes_needed(pseudo.feature, targets), pseudo.prefix)) return false;
+        component.name = std::string(pseudo.standard);
+        renamed = true;
+      }
+    }
+  }
+  return true;
+}
+
+std::string selector_text(const SelectorList& list) {
+  std::string out;
+  SelectorWriter(out, nullptr, true).write_list(list);
+  return out;
+}
+
+bool same_declarations(const std::vector<Declaration>& a, const std::vector<Declaration>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    std::string text = value_text(a[i].value);
+    // Rules with var() are kept apart, as the reference keeps them; their values are only known in use.
+    if (a[i].name != b[i].name || a[i].important != b[i].important || has_substitution(text) ||
+        text != value_text(b[i].value))
+      return false;
+  }
+  return true;
+}
+
+// A style rule for a prefixed pseudo-element that only repeats the next rule, written for the
+// standard pseudo-element, when no target needs the prefix.
+bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<BrowserTargets>& targets) {
+  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style) return false;
+  SelectorList standard = rule.selectors;
+  bool renamed = false;
+  if (!standardise_pseudo_elements(standard, targets, renamed) || !renamed) return false;
+  return selector_text(standard) == selector_text(next.selectors) &&
+         same_declarations(rule.declarations, next.declarations);
+}
+
+// Whether an @supports condition tests for a colour function such as lab() or color(display-p3 ...).
+bool tests_wide_color(const ValueList& prelude) {
+  return !find_functions(value_text(prelude), {"lab", "lch", "oklab", "oklch", "color"}).empty();
+}
+
+std::string_view trim_text(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t\n\r\f");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n\r\f") - first + 1);
+}
+
+// The position just after the parenthesis that closes the one at `open` (strings stepped over).
+std::size_t after_block(std::string_view text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+// An @supports condition in which each "(property: value)" test that some target only passes with
+// a prefix becomes "((-webkit-property: value) or (property: value))"; none when nothing changes.
+std::optional<std::string> prefix_supports_tests(std::string_view text,
+                                                 const std::optional<BrowserTargets>& targets) {
+  std::string out;
+  bool changed = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '(') {
+      std::size_t end = after_block(text, i);
+      bool closed = text[end - 1] == ')' && end - 1 > i;
+      std::string_view inner = text.substr(i + 1, (closed ? end - 1 : end) - (i + 1));
+      std::size_t colon = inner.find(':');
+      std::string name(trim_text(inner.substr(0, colon)));
+      const PrefixedProperty* property =
+          colon == std::string_view::npos ? nullptr : find_prefixed_property(name);
+      std::string_view value =
+          colon == std::string_view::npos ? std::string_view() : trim_text(inner.substr(colon + 1));
+      VendorPrefixes needed =
+          property && prefix_applies(*property, value) ? prefixes_needed(property->feature, targets) : 0;
+      if (needed != 0) {
+        out += '(';
+        for (VendorPrefix prefix :
+             {VendorPrefix::Webkit, VendorPrefix::Moz, VendorPrefix::Ms, VendorPrefix::O}) {
+          if (!has_prefix(needed, prefix)) continue;
+          out += "(" + prefixed_name(*property, prefix) + ": " + prefixed_value(*property, prefix, value) +
+                 ") or ";
+        }
+        out += "(" + name + ": " + std::string(value) + "))";
+        changed = true;
+        i = end;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  if (!changed) return std::nullopt;
   return out;
 }
 
@@ -95,9 +245,9 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   inner.kind = RuleKind::Style;
   inner.selectors = style.selectors;
   inner.declarations = declarations;
-  inner.location = style.location;
+  inner.offset = style.offset;
   rule.rules.push_back(std::move(inner));
-  rule.location = style.location;
+  rule.offset = style.offset;
   return rule;
 }
 
@@ -110,19 +260,31 @@ class SheetLowering {
     std::vector<Rule> out;
     out.reserve(rules.size());
     for (Rule& rule : rules) lower_rule(std::move(rule), out);
-    rules = std::move(out);
+    rules.clear();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (i + 1 < out.size() && repeats_next_rule(out[i], out[i + 1], targets_)) continue;
+      rules.push_back(std::move(out[i]));
+    }
   }
 
  private:
   void lower_rule(Rule rule, std::vector<Rule>& out) {
+    bool outer_wide_colors = wide_colors_;
+    if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
+    if (rule.kind == RuleKind::Supports) {
+      if (std::optional<std::string> prefixed = prefix_supports_tests(value_text(rule.prelude), targets_)) {
+        rule.prelude = parse_value(*prefixed);
+      }
+    }
     lower_rules(rule.rules);
+    wide_colors_ = outer_wide_colors;
     lower_selectors(rule.selectors, targets_);
     // Only style rules and keyframes hold properties; other blocks hold descriptors.
     if (rule.kind != RuleKind::Style && rule.kind != RuleKind::Keyframe) {
       out.push_back(std::move(rule));
       return;
     }
-    LoweredBlock block = lower_block(rule.declarations, targets_);
+    LoweredBlock block = lower_block(rule.declarations, targets_, wide_colors_);
     rule.declarations = std::move(block.declarations);
     if (rule.kind != RuleKind::Style) {
       out.push_back(std::move(rule));
@@ -164,13 +326,13 @@ class SheetLowering {
   // "@-webkit-keyframes x" next to "@keyframes x" when no target needs the prefix.
   void drop_redundant_keyframes(std::vector<Rule>& rules) const {
     VendorPrefixes needed = prefixes_needed(PrefixFeature::Animations, targets_);
-    auto has_standard = [&](const std::string& name) {
-      return std::any_of(rules.begin(), rules.end(), [&](const Rule& r) {
-        return r.kind == RuleKind::Keyframes && r.at_name == "keyframes" && r.name == name;
-      });
-    };
+    std::unordered_set<std::string> standard;
+    for (const Rule& r : rules) {
+      if (r.kind == RuleKind::Keyframes && r.at_name == "keyframes") standard.insert(r.name);
+    }
     std::erase_if(rules, [&](const Rule& r) {
-      if (r.kind != RuleKind::Keyframes || r.at_name == "keyframes" || !has_standard(r.name)) return false;
+      if (r.kind != RuleKind::Keyframes || r.at_name == "keyframes" || !standard.contains(r.name))
+        return false;
       VendorPrefix prefix = r.at_name.starts_with("-webkit-") ? VendorPrefix::Webkit
                             : r.at_name.starts_with("-moz-")  ? VendorPrefix::Moz
                                                               : VendorPrefix::O;
@@ -179,6 +341,7 @@ class SheetLowering {
   }
 
   const std::optional<BrowserTargets>& targets_;
+  bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lib/css/nesting.h"
 
+#include "lib/css/parse_error.h"
+
 namespace vantle::css {
 namespace {
 
@@ -104,6 +106,15 @@ Selector resolve(const Selector& nested, const SelectorList* parent) {
   return replace_nesting(make_explicit(nested), parent);
 }
 
+std::size_t size_of(const SelectorList& list) {
+  std::size_t size = 0;
+  for (const Selector& selector : list) {
+    size += selector.components.size();
+    for (const Component& component : selector.components) size += size_of(component.selectors);
+  }
+  return size;
+}
+
 Rule style_rule(SelectorList selectors, std::vector<Declaration> declarations) {
   Rule rule;
   rule.kind = RuleKind::Style;
@@ -138,7 +149,11 @@ void lower_rules(std::vector<Rule>& rules, const SelectorList* parent, std::vect
         resolved = std::move(rule.selectors);
       } else {
         resolved.reserve(rule.selectors.size());
-        for (const Selector& selector : rule.selectors) resolved.push_back(resolve(selector, parent));
+        for (const Selector& selector : rule.selectors) {
+          resolved.push_back(resolve(selector, parent));
+          if (size_of(resolved) > kMaxResolvedSelectorSize)
+            fail("Overflowed the maximum nesting depth", rule.offset);
+        }
       }
       std::vector<Rule> children = std::move(rule.rules);
       out.push_back(style_rule(resolved, std::move(rule.declarations)));
@@ -176,6 +191,16 @@ void lower_rules(std::vector<Rule>& rules, const SelectorList* parent, std::vect
   }
 }
 
+// Whether any rule holds nested rules or a selector that refers to a parent.
+bool needs_lowering(const std::vector<Rule>& rules) {
+  for (const Rule& rule : rules) {
+    if (rule.kind == RuleKind::Style && (!rule.rules.empty() || needs_resolution(rule.selectors)))
+      return true;
+    if (is_group_rule(rule.kind) && needs_lowering(rule.rules)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Selector resolve_nested_selector(const Selector& nested, const SelectorList& parent) {
@@ -183,6 +208,7 @@ Selector resolve_nested_selector(const Selector& nested, const SelectorList& par
 }
 
 void lower_nesting(StyleSheet& sheet) {
+  if (!needs_lowering(sheet.rules)) return;
   std::vector<Rule> rules = std::move(sheet.rules);
   sheet.rules.clear();
   sheet.rules.reserve(rules.size());

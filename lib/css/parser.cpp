@@ -104,9 +104,10 @@ class StyleSheetParser {
  public:
   StyleSheetParser(std::string_view css, const ParseOptions& options) : css_(css), options_(options) {}
 
+  // Whole top-level rules (the reader hands them over one at a time).
   void parse_top_level(Items items, uint32_t end_offset, std::vector<Rule>& out) {
-    bool other_rule_seen = false;
-    bool namespace_seen = false;
+    bool& other_rule_seen = other_rule_seen_;
+    bool& namespace_seen = namespace_seen_;
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Cdo || item.kind == ValueKind::Cdc) {
@@ -161,12 +162,12 @@ class StyleSheetParser {
     while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
     if (j == items.size()) fail("Unexpected end of input", end_offset);
     SelectorOptions options{options_.css_modules, false};
-    Rule rule;
+    Rule& rule = out.emplace_back();
     rule.kind = RuleKind::Style;
+    rule.offset = items[i].offset;
     rule.selectors =
         parse_selector_list(items.subspan(i, j - i), items[j].offset, nested ? *nested : options);
     parse_style_block(items[j], rule);
-    out.push_back(std::move(rule));
     return j + 1;
   }
 
@@ -333,7 +334,7 @@ class StyleSheetParser {
 
   // `parent`: the style rule this at-rule is nested in, or null.
   void parse_at_rule(AtRule& at, Rule* parent, std::vector<Rule>& out) {
-    Rule rule;
+    Rule& rule = out.emplace_back();
     rule.at_name = at.name;
     std::span<const Value> prelude = trim(at.prelude);
     if (auto kind = group_rule_kind(at.name); kind && (at.block || *kind == RuleKind::LayerBlock)) {
@@ -376,7 +377,6 @@ class StyleSheetParser {
         rule.block = std::move(at.block->children);
       }
     }
-    out.push_back(std::move(rule));
   }
 
   [[noreturn]] static void fail_prelude(const AtRule& at) {
@@ -418,8 +418,9 @@ class StyleSheetParser {
       if (rule.name.empty()) fail_prelude(at);
       return;
     }
-    rule.condition = parse_media_condition(prelude, at.prelude_end);
-    lower_media_ranges(*rule.condition);
+    MediaQuery& query = rule.media.emplace_back();
+    query.condition = parse_media_condition(prelude, at.prelude_end);
+    lower_media_ranges(*query.condition);
   }
 
   // "a.b, c" in @layer; an empty list only for a block layer.
@@ -522,6 +523,8 @@ class StyleSheetParser {
 
   std::string_view css_;
   const ParseOptions& options_;
+  bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
+  bool namespace_seen_ = false;
 };
 
 bool is_valid_utf8(std::string_view text) {
@@ -559,15 +562,21 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
   // UTF-16 unit both ways, so error locations stay those of the input.
   std::string repaired;
   std::string_view css = input;
-  if (!is_valid_utf8(input)) {
-    repaired = repair_utf8(input);
+  if (css.starts_with("\xEF\xBB\xBF")) css.remove_prefix(3);  // a byte order mark is no content
+  if (!is_valid_utf8(css)) {
+    repaired = repair_utf8(css);
     css = repaired;
   }
   try {
     StyleSheet sheet;
-    ValueList items = read_component_values(css, sheet.license_comments);
+    ComponentValueReader reader(css);
+    reader.read_license_comments(sheet.license_comments);
     StyleSheetParser parser(css, options);
-    parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
+    ValueList items;
+    while (reader.read_rule(items)) {
+      parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
+      items.clear();
+    }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
   } catch (const ParseFailure& failure) {

@@ -135,9 +135,9 @@ class Printer {
       case RuleKind::Container:
         at_keyword("container");
         if (!rule.name.empty()) write_value_name(rule.name);
-        if (rule.condition) {
+        if (!rule.media.empty()) {
           if (!rule.name.empty()) out_ += ' ';
-          write_condition(*rule.condition, false);
+          write_condition(*rule.media[0].condition, false);
         }
         print_rule_block(rule.rules);
         return;
@@ -277,6 +277,17 @@ class Printer {
       }
     }
     close_block(any);
+  }
+
+  void write_declaration_value(std::string& out, const Declaration& declaration, bool counter_style) {
+    ValueWriter writer(out, scoper_ ? &*scoper_ : nullptr);
+    if (scoper_) {
+      std::vector<ScopedToken> scoped =
+          find_scoped_tokens(declaration.name, declaration.value, counter_style);
+      writer.write(declaration.value, scoped);
+    } else {
+      writer.write(declaration.value);
+    }
   }
 
   void print_declaration(const Declaration& declaration, bool counter_style) {

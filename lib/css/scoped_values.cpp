@@ -165,6 +165,19 @@ class Finder {
     }
   }
 
+  // system: extends <name> (the other systems are keywords)
+  void extended_style(const ValueList& value) {
+    bool after_extends = false;
+    for (const Value& token : value) {
+      if (token.kind != ValueKind::Ident) continue;
+      if (after_extends) {
+        if (!is_predefined_counter_style(token.text)) name(token);
+        return;
+      }
+      after_extends = ascii_iequals(token.text, "extends");
+    }
+  }
+
   void counter_style_names(const ValueList& value) {
     for (const Value& token : value)
       if (token.kind == ValueKind::Ident && !is_predefined_counter_style(token.text) &&
@@ -184,7 +197,8 @@ std::vector<ScopedToken> find_scoped_tokens(std::string_view property, const Val
                                             bool descriptor_of_counter_style) {
   Finder finder;
   if (descriptor_of_counter_style) {
-    if (property == "system" || property == "fallback") finder.counter_style_names(value);
+    if (property == "fallback") finder.counter_style_names(value);
+    if (property == "system") finder.extended_style(value);
     return std::move(finder.found);
   }
   std::string_view base = without_vendor_prefix(property);

@@ -613,13 +613,16 @@ struct ExportSpecifier : Node {
 // Names. `name` is the identifier's value: escapes such as `\u0061` are decoded (an arena copy); otherwise a
 // slice of the source.
 
+// `reference_id` and `symbol_id` are filled in by the scope analysis (scope.h), which owns their meaning.
 struct IdentifierReference : Node {
   using Node::Node;
+  std::uint32_t reference_id = UINT32_MAX;
   std::string_view name;
 };
 
 struct BindingIdentifier : Node {
   using Node::Node;
+  std::uint32_t symbol_id = UINT32_MAX;
   std::string_view name;
 };
 
@@ -961,6 +964,7 @@ struct JSXFragment : Node {
 // otherwise, and as the object of a JSXMemberExpression, it refers to a binding.
 struct JSXIdentifier : Node {
   using Node::Node;
+  std::uint32_t reference_id = UINT32_MAX;  // filled in by the scope analysis when a reference
   std::string_view name;
 };
 

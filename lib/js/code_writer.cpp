@@ -1,9 +1,14 @@
 #include "lib/js/code_writer.h"
 
+#include "lib/js/byte_scan.h"
+
 namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
-  if (source) source_lines_.emplace(*source);
+  if (source) {
+    source_lines_.emplace(*source);
+    mappings_.reserve(source->size() / 2);
+  }
   out_.reserve(expected_size);
 }
 
@@ -11,6 +16,10 @@ void CodeWriter::write(std::string_view text) {
   indent_if_pending();
   out_.append(text);
   for (size_t i = 0; i < text.size(); ++i) {
+    size_t plain_end = find_line_break_or_non_ascii(text.data(), i, text.size());
+    column_ += static_cast<uint32_t>(plain_end - i);
+    i = plain_end;
+    if (i == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
       ++line_;
@@ -28,7 +37,10 @@ void CodeWriter::write(std::string_view text) {
 }
 
 void CodeWriter::newline() {
-  if (soft_space_end_ == out_.size() && soft_space_end_ != 0) out_.pop_back();
+  if (soft_space_end_ == out_.size()) {
+    out_.pop_back();
+    soft_space_end_ = SIZE_MAX;
+  }
   out_ += '\n';
   ++line_;
   column_ = 0;
@@ -37,13 +49,16 @@ void CodeWriter::newline() {
 
 void CodeWriter::map(uint32_t source_offset, std::string_view name) {
   if (!source_lines_) return;
+  // A second unnamed mapping at one output position changes nothing: skip the lookups.
+  if (name.empty() && size() == last_map_size_) return;
+  last_map_size_ = size();
   uint32_t name_index = name.empty() ? SourceMapBuilder::no_name : mappings_.name_index(name);
   TextPosition generated = position();
   if (indent_pending_) generated.column = level_;
   mappings_.add(generated, source_lines_->position(source_offset), name_index);
 }
 
-SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string> source_content) && {
+SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string_view> source_content) && {
   return std::move(mappings_).finish(std::move(source_name), std::move(source_content));
 }
 

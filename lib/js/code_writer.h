@@ -26,10 +26,15 @@ class CodeWriter {
   }
   void write_char(char c) {
     indent_if_pending();
+    if (soft_space_end_ == out_.size() && (c == ')' || c == ']' || c == '}' || c == ',' || c == ';')) {
+      out_.pop_back();
+      --column_;
+      soft_space_end_ = SIZE_MAX;
+    }
     out_ += c;
     ++column_;
   }
-  // A space that a line feed right after it takes back.
+  // A space that a line feed or a closing bracket, comma or semicolon right after it takes back.
   void soft_space() {
     write_char(' ');
     soft_space_end_ = out_.size();
@@ -50,7 +55,7 @@ class CodeWriter {
   bool maps() const { return source_lines_.has_value(); }
 
   std::string take_code() && { return std::move(out_); }
-  SourceMap take_map(std::string source_name, std::optional<std::string> source_content) &&;
+  SourceMap take_map(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
   void indent_if_pending() {
@@ -62,7 +67,8 @@ class CodeWriter {
 
   std::string out_;
   bool indent_pending_ = false;
-  size_t soft_space_end_ = 0;
+  size_t soft_space_end_ = SIZE_MAX;  // end of the soft space just written, if it is still last
+  size_t last_map_size_ = SIZE_MAX;
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;

@@ -46,7 +46,8 @@ class KeywordTable {
     }
   }
   TokenKind find(std::string_view name) const {
-    if (name.size() < 2 || name.size() > 11) return TokenKind::Identifier;
+    // Every keyword is 2 to 11 lower-case letters.
+    if (name.size() < 2 || name.size() > 11 || name[0] < 'a' || name[0] > 'z') return TokenKind::Identifier;
     for (std::uint32_t h = hash(name);; h = (h + 1) & kMask) {
       const KeywordEntry& e = slots_[h];
       if (e.text.empty()) return TokenKind::Identifier;
@@ -241,6 +242,7 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
 }
 
 void Lexer::restore(const State& state) {
+  has_peeked_ = false;
   pos_ = state.pos;
   comments_.resize(state.comment_count);
   token_ = state.token;
@@ -261,6 +263,16 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
 }
 
 void Lexer::next() {
+  if (has_peeked_) {
+    has_peeked_ = false;
+    token_ = peeked_;
+    pos_ = peeked_pos_;
+    return;
+  }
+  scan_next();
+}
+
+void Lexer::scan_next() {
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;
@@ -268,6 +280,22 @@ void Lexer::next() {
   newline_ = false;
   skip_trivia();
   scan_token();
+}
+
+const Token& Lexer::peek() {
+  if (!has_peeked_) {
+    Token current = token_;
+    std::uint32_t pos = pos_;
+    peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
+    scan_next();
+    peeked_ = token_;
+    peeked_pos_ = pos_;
+    token_ = current;
+    pos_ = pos;
+    has_peeked_ = !diagnostics_.fatal;
+    if (diagnostics_.fatal) return token_;
+  }
+  return peeked_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
@@ -313,6 +341,13 @@ void Lexer::skip_block_comment() {
 void Lexer::skip_trivia() {
   while (pos_ < size_) {
     unsigned char c = static_cast<unsigned char>(source_[pos_]);
+    if (c == ' ') {
+      // Runs of blanks (indentation) are the most common trivia.
+      do ++pos_;
+      while (pos_ < size_ && source_[pos_] == ' ');
+      continue;
+    }
+    if (c > ' ' && c != '/' && c != '<' && c != '-' && c < 0x80) return;
     switch (c) {
       case ' ':
       case '\t':
@@ -945,11 +980,13 @@ void Lexer::scan_template(std::uint32_t content_start) {
 }
 
 void Lexer::rescan_template_continuation() {
+  drop_peeked();
   // The current token is `}` at token_.start.
   scan_template(token_.start + 1);
 }
 
 void Lexer::rescan_as_regexp() {
+  drop_peeked();
   std::uint32_t start = token_.start;
   std::uint32_t p = start + 1;
   bool in_class = false;
@@ -999,6 +1036,7 @@ void Lexer::rescan_as_regexp() {
 }
 
 void Lexer::rescan_greater() {
+  drop_peeked();
   std::uint32_t p = token_.start + 1;
   if (at(p) == '>') {
     if (at(p + 1) == '>') {
@@ -1026,6 +1064,7 @@ void Lexer::rescan_greater() {
 }
 
 void Lexer::split_less() {
+  drop_peeked();
   if (token_.kind != TokenKind::ShiftLeft && token_.kind != TokenKind::LessEqual &&
       token_.kind != TokenKind::ShiftLeftEq)
     return;
@@ -1035,6 +1074,7 @@ void Lexer::split_less() {
 }
 
 void Lexer::extend_jsx_identifier() {
+  drop_peeked();
   if (!is_identifier_name(token_.kind)) return;
   std::uint32_t p = token_.end;
   if (at(p) != '-') return;
@@ -1061,6 +1101,7 @@ void Lexer::extend_jsx_identifier() {
 }
 
 void Lexer::rescan_jsx_string() {
+  drop_peeked();
   unsigned char quote = static_cast<unsigned char>(source_[token_.start]);
   const void* close = std::memchr(source_.data() + token_.start + 1, quote, size_ - token_.start - 1);
   if (!close) return fail(token_.start, "Unterminated string");
@@ -1073,6 +1114,7 @@ void Lexer::rescan_jsx_string() {
 }
 
 void Lexer::next_jsx_attribute_value() {
+  drop_peeked();
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;
@@ -1087,6 +1129,7 @@ void Lexer::next_jsx_attribute_value() {
 }
 
 void Lexer::next_jsx_child() {
+  drop_peeked();
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
     return;

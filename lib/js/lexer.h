@@ -24,6 +24,8 @@ class Lexer {
   std::string_view hashbang() const { return hashbang_; }
 
   void next();
+  // The token after the current one, scanned once and kept until next() takes it.
+  const Token& peek();
 
   // The current `/` or `/=` token starts a regular expression: scan it whole.
   void rescan_as_regexp();
@@ -48,17 +50,28 @@ class Lexer {
     std::uint32_t comment_count;
     Token token;
   };
-  State save() const { return State{pos_, static_cast<std::uint32_t>(comments_.size()), token_}; }
+  State save() {
+    drop_peeked();
+    return State{pos_, static_cast<std::uint32_t>(comments_.size()), token_};
+  }
   void restore(const State& state);
 
   const std::vector<Comment>& comments() const { return comments_; }
   // After a syntax error: the current and every later token is end-of-file.
   void stop() {
+    has_peeked_ = false;
     token_.kind = TokenKind::EndOfFile;
     token_.start = token_.end = pos_ = size_;
   }
 
  private:
+  // Forgets the peeked token (and the comments scanned with it) before the current token is re-scanned.
+  void drop_peeked() {
+    if (!has_peeked_) return;
+    comments_.resize(peeked_comment_base_);
+    has_peeked_ = false;
+  }
+  void scan_next();
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   void skip_trivia();
@@ -96,6 +109,10 @@ class Lexer {
   std::string_view hashbang_;
   std::vector<Comment> comments_;
   std::string buffer_;
+  bool has_peeked_ = false;
+  Token peeked_;
+  std::uint32_t peeked_pos_ = 0;
+  std::uint32_t peeked_comment_base_ = 0;
   const char* escape_error_ = nullptr;
   std::uint32_t escape_error_offset_ = 0;
   bool legacy_octal_escape_ = false;

@@ -301,6 +301,7 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
     } else {
       right_operand = parse_binary(precedence, parse_unary(), right_start);
     }
+    if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {
       error(right_operand->start, "Unexpected private name");
       return left;
@@ -385,7 +386,8 @@ Node* Parser::parse_unary() {
   node->argument = parse_unary();
   leave();
   if (failed()) return node;
-  if (op == UnaryOperator::Delete && has(kStrict) && node->argument->kind == NodeKind::IdentifierReference)
+  if (op == UnaryOperator::Delete && has(kStrict) &&
+      skip_parens(node->argument)->kind == NodeKind::IdentifierReference)
     error(s, "Deleting local variable in strict mode");
   if (op == UnaryOperator::Delete) {
     Node* arg = skip_parens(node->argument);

@@ -1,4 +1,6 @@
 // Functions, arrow functions, parameters, classes and decorators.
+#include <algorithm>
+
 #include "lib/js/parser_impl.h"
 
 namespace vantle::js {
@@ -22,22 +24,36 @@ bool is_simple_parameter_list(NodeList<FormalParameter>& params) {
 
 static void check_parameters(Parser& p, NodeList<FormalParameter>& params, bool strict_or_unique,
                              bool strict) {
-  std::vector<std::pair<std::string_view, SourceOffset>> names;
+  auto& names = p.name_scratch_;
+  std::size_t base = names.size();
   collect_parameter_names(p, params, names);
-  if (strict_or_unique && !p.type_.typescript) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (names[i].first == names[j].first) return p.error(names[i].second, "Duplicate parameter name");
+  if (strict_or_unique && !p.type_.typescript && names.size() - base > 1) {
+    // Sorting a copy finds duplicates in n log n, however many parameters there are.
+    std::vector<std::pair<std::string_view, SourceOffset>> sorted(names.begin() + base, names.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      if (sorted[i].first == sorted[i - 1].first) {
+        names.resize(base);
+        return p.error(sorted[i].second, "Duplicate parameter name");
+      }
   }
   if (strict && !p.has(kAmbient)) {
-    for (auto& [name, offset] : names) {
-      if (name == "eval" || name == "arguments")
+    for (std::size_t i = base; i < names.size(); ++i) {
+      std::string_view name = names[i].first;
+      SourceOffset offset = names[i].second;
+      if (name == "eval" || name == "arguments") {
+        names.resize(base);
         return p.error(offset, "Binding 'eval' or 'arguments' in strict mode");
+      }
       if (name == "implements" || name == "interface" || name == "let" || name == "package" ||
-          name == "private" || name == "protected" || name == "public" || name == "static" || name == "yield")
+          name == "private" || name == "protected" || name == "public" || name == "static" ||
+          name == "yield") {
+        names.resize(base);
         return p.error(offset, "Reserved word in strict mode");
+      }
     }
   }
+  names.resize(base);
 }
 
 FunctionBody* Parser::parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow) {
@@ -157,6 +173,7 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
   parse_formal_parameters(fn->params, &fn->this_param, allow_parameter_properties_);
   allow_parameter_properties_ = false;
   if (failed()) return;
+  for (FormalParameter* param : fn->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
   if (type_.typescript && at(TokenKind::Colon)) fn->return_type = parse_return_type_annotation(false);
   bool simple = is_simple_parameter_list(fn->params);
   if (!at(TokenKind::LBrace) && (type_.typescript || has(kAmbient))) {
@@ -166,8 +183,16 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
     check_parameters(*this, fn->params, !simple || is_method || has(kStrict), has(kStrict));
     return;
   }
+  bool was_strict = has(kStrict);
   fn->body = parse_function_body(simple, &fn->params, false);
   if (failed()) return;
+  if (!was_strict && has(kStrict) && fn->id) {
+    std::string_view name = fn->id->name;
+    if (name == "eval" || name == "arguments" || name == "implements" || name == "interface" ||
+        name == "let" || name == "package" || name == "private" || name == "protected" || name == "public" ||
+        name == "static" || name == "yield")
+      return error(fn->id->start, "Invalid function name in strict mode");
+  }
   check_parameters(*this, fn->params, !simple || is_method || has(kStrict) || false, has(kStrict));
 }
 
@@ -200,6 +225,7 @@ Function* Parser::parse_function(SourceOffset s, bool async, bool declaration, b
     unexpected();
     return fn;
   }
+  if (declaration) declare_function_name(fn);
   parse_function_rest(fn, async, fn->generator, false);
   return finish(fn);
 }
@@ -297,6 +323,7 @@ Node* Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   context_ = (context_ & keep) | kReturn;
   if (async) context_ |= kAwait;
   if (has(kStaticBlock) && !async) context_ |= kStaticBlock;
+  for (FormalParameter* param : arrow->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
   if (at(TokenKind::LBrace)) {
     context_ &= ~kDisallowIn;
     arrow->body = parse_function_body(simple, &arrow->params, true);
@@ -493,6 +520,7 @@ Class* Parser::parse_class(SourceOffset s, bool declaration, bool default_export
       return cls;
     }
     cls->id = parse_binding_identifier();
+    if (declaration) this->declare(cls->id->name, cls->id->start, DeclarationKind::Lexical);
   } else if (declaration && !default_export) {
     unexpected();
     return cls;

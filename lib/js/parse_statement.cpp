@@ -1,4 +1,6 @@
 // Statements, directives and module declarations.
+#include <optional>
+
 #include "lib/js/parser_impl.h"
 
 namespace vantle::js {
@@ -114,6 +116,7 @@ bool Parser::at_using_declaration(bool in_for) {
 
 Node* Parser::parse_statement_list_item() {
   if (!enter()) return nullptr;
+  sub_statement_ = false;
   Node* result = nullptr;
   SourceOffset s = start();
   switch (kind()) {
@@ -242,7 +245,12 @@ Node* Parser::parse_sub_statement(bool if_body) {
       break;
   }
   if (!enter()) return nullptr;
+  bool saved = sub_statement_;
+  sub_statement_ = true;
+  std::optional<BlockScope> scope;
+  if (if_body && at(TokenKind::Function)) scope.emplace(*this);  // Annex B: as if in a block
   Node* s = parse_statement();
+  sub_statement_ = saved;
   leave();
   return s;
 }
@@ -305,8 +313,10 @@ Node* Parser::parse_block_statement() {
   return block;
 }
 
-BlockStatement* Parser::parse_block() {
+BlockStatement* Parser::parse_block(bool new_scope) {
   auto* block = make<BlockStatement>(NodeKind::BlockStatement, start());
+  std::optional<BlockScope> scope;
+  if (new_scope) scope.emplace(*this);
   expect(TokenKind::LBrace);
   std::uint32_t saved = context_;
   context_ &= ~kTopLevel;
@@ -338,6 +348,8 @@ VariableDeclaration* Parser::parse_variable_declaration(VariableKind vk, SourceO
     }
     declarator->id = parse_binding_pattern();
     if (failed()) return d;
+    declare_pattern(declarator->id,
+                    vk == VariableKind::Var ? DeclarationKind::Var : DeclarationKind::Lexical);
     if (type_.typescript) {
       if (at(TokenKind::Bang) && !tok().newline_before() &&
           declarator->id->kind == NodeKind::BindingIdentifier) {
@@ -378,6 +390,7 @@ Node* Parser::parse_if_statement() {
 Node* Parser::parse_for_statement() {
   SourceOffset s = start();
   next();
+  BlockScope scope(*this);
   bool is_await = false;
   if (at(TokenKind::Await)) {
     if (!has(kAwait)) {
@@ -450,6 +463,8 @@ Node* Parser::parse_for_rest(SourceOffset s, bool is_await, Node* init) {
         if (!annex_b)
           error(declarator->start, "for-in/of loop variable declaration may not have an initializer");
       }
+      if (is_of && d->declaration_kind == VariableKind::Var)
+        declare_pattern(declarator->id, DeclarationKind::ForOfVar);
       if (!is_of &&
           (d->declaration_kind == VariableKind::Using || d->declaration_kind == VariableKind::AwaitUsing))
         error(init->start, "Using declarations are not allowed in for-in loops");
@@ -549,7 +564,7 @@ Node* Parser::parse_break_continue(bool is_break) {
       !is_reserved_word(kind())) {
     label = parse_identifier_name();
     bool found = false;
-    for (auto it = labels_.rbegin(); it != labels_.rend(); ++it) {
+    for (auto it = labels_.rbegin(); it != labels_.rend() - labels_base_; ++it) {
       if (it->name == label->name) {
         if (!is_break && !it->loop) error(label->start, "Continue target is not a loop");
         found = true;
@@ -590,38 +605,17 @@ Node* Parser::parse_try_statement() {
   if (at(TokenKind::Catch)) {
     auto* handler = make<CatchClause>(NodeKind::CatchClause, start());
     next();
+    BlockScope scope(*this);
     if (eat(TokenKind::LParen)) {
       handler->param = parse_binding_pattern();
+      if (!failed())
+        declare_pattern(handler->param, handler->param->kind == NodeKind::BindingIdentifier
+                                            ? DeclarationKind::CatchParameter
+                                            : DeclarationKind::Lexical);
       if (type_.typescript) handler->type_annotation = parse_type_annotation_opt();
       expect(TokenKind::RParen);
-      if (!type_.typescript && !failed() && handler->param->kind != NodeKind::BindingIdentifier) {
-        // Names bound by the parameter may not be redeclared lexically in the block.
-      }
     }
-    handler->body = parse_block();
-    if (!failed() && handler->param && !type_.typescript) {
-      std::vector<std::pair<std::string_view, SourceOffset>> names;
-      declare_pattern_names(handler->param, names);
-      for (std::size_t i = 0; i < names.size(); ++i)
-        for (std::size_t j = i + 1; j < names.size(); ++j)
-          if (names[i].first == names[j].first)
-            error(names[j].second, "Duplicate binding in catch parameter");
-      for (Node* statement : handler->body->body) {
-        std::vector<std::pair<std::string_view, SourceOffset>> declared;
-        if (statement->kind == NodeKind::VariableDeclaration &&
-            statement->as<VariableDeclaration>()->declaration_kind != VariableKind::Var) {
-          for (auto* d : statement->as<VariableDeclaration>()->declarations)
-            declare_pattern_names(d->id, declared);
-        } else if (statement->kind == NodeKind::FunctionDeclaration && statement->as<Function>()->id) {
-          declared.emplace_back(statement->as<Function>()->id->name, statement->start);
-        } else if (statement->kind == NodeKind::ClassDeclaration && statement->as<Class>()->id) {
-          declared.emplace_back(statement->as<Class>()->id->name, statement->start);
-        }
-        for (auto& d : declared)
-          for (auto& n : names)
-            if (d.first == n.first) error(d.second, "Identifier has already been declared");
-      }
-    }
+    handler->body = parse_block(false);
     node->handler = finish(handler);
   }
   if (eat(TokenKind::Finally)) node->finalizer = parse_block();
@@ -639,6 +633,7 @@ Node* Parser::parse_switch_statement() {
   std::size_t base = scratch_.size();
   bool seen_default = false;
   ++switch_depth_;
+  BlockScope scope(*this);
   std::uint32_t saved_context = context_;
   context_ &= ~kTopLevel;
   while (!at(TokenKind::RBrace) && !failed()) {
@@ -697,21 +692,23 @@ Node* Parser::parse_labeled_or_expression_statement() {
     next();
     finish(label);
     next();  // ':'
-    for (const LabelInfo& l : labels_)
-      if (l.name == label->name) error(s, "Label has already been declared");
+    for (std::size_t i = labels_base_; i < labels_.size(); ++i)
+      if (labels_[i].name == label->name) error(s, "Label has already been declared");
     bool loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
     labels_.push_back(LabelInfo{label->name, loop, s, start()});
     // `a: b: while (x)`: every label of the chain labels the loop.
-    for (std::size_t i = labels_.size() - 1; loop && i > 0 && labels_[i - 1].body_start == labels_[i].start;
-         --i)
+    for (std::size_t i = labels_.size() - 1;
+         loop && i > labels_base_ && labels_[i - 1].body_start == labels_[i].start; --i)
       labels_[i - 1].loop = true;
     Node* body;
     if (at(TokenKind::Function)) {
-      if (has(kStrict))
+      if (has(kStrict) || sub_statement_)
         error(start(), "In strict mode code, functions can only be declared at top level or inside a block");
       body = parse_function(start(), false, true, false);
       if (!failed() && (body->as<Function>()->generator || body->as<Function>()->async))
         error(body->start, "Generators can only be declared at the top level or inside a block");
+    } else if (at_identifier() && peek_kind() == TokenKind::Colon) {
+      body = parse_labeled_or_expression_statement();  // a label chain keeps its position's rules
     } else {
       body = parse_sub_statement(false);
     }
@@ -921,6 +918,13 @@ Node* Parser::parse_import_declaration(SourceOffset s) {
   }
 from_clause:
   node->specifiers = list_from<Node>(base);
+  for (Node* spec : node->specifiers) {
+    BindingIdentifier* local = spec->kind == NodeKind::ImportSpecifier ? spec->as<ImportSpecifier>()->local
+                               : spec->kind == NodeKind::ImportDefaultSpecifier
+                                   ? spec->as<ImportDefaultSpecifier>()->local
+                                   : spec->as<ImportNamespaceSpecifier>()->local;
+    if (local) declare(local->name, local->start, DeclarationKind::Lexical);
+  }
   expect(TokenKind::From);
   node->source = parse_string_literal();
   parse_import_attributes(node->with_clause, node->assert_keyword, node->attributes);
@@ -984,6 +988,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       node->declaration = parse_assignment();
       consume_semicolon();
     }
+    add_export_name("default", s);
     return finish(node);
   }
   if (type_.typescript) {
@@ -1028,7 +1033,13 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
     next();
     auto* node = make<ExportAllDeclaration>(NodeKind::ExportAllDeclaration, s);
     node->export_kind = export_kind;
-    if (eat(TokenKind::As)) node->exported = parse_module_export_name();
+    if (eat(TokenKind::As)) {
+      node->exported = parse_module_export_name();
+      add_export_name(node->exported->kind == NodeKind::StringLiteral
+                          ? node->exported->as<StringLiteral>()->value
+                          : node->exported->as<IdentifierName>()->name,
+                      node->exported->start);
+    }
     expect(TokenKind::From);
     node->source = parse_string_literal();
     parse_import_attributes(node->with_clause, node->assert_keyword, node->attributes);
@@ -1077,6 +1088,12 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
     }
     expect(TokenKind::RBrace);
     node->specifiers = list_from<Node>(base);
+    for (Node* n : node->specifiers) {
+      Node* exported = n->as<ExportSpecifier>()->exported;
+      add_export_name(exported->kind == NodeKind::StringLiteral ? exported->as<StringLiteral>()->value
+                                                                : exported->as<IdentifierName>()->name,
+                      exported->start);
+    }
     if (at(TokenKind::From)) {
       next();
       node->source = parse_string_literal();
@@ -1096,6 +1113,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
         auto* ref = make<IdentifierReference>(NodeKind::IdentifierReference, spec->local->start);
         ref->end = spec->local->end;
         ref->name = spec->local->as<IdentifierName>()->name;
+        if (track_names_) export_references_.emplace_back(ref->name, ref->start);
         bool same = spec->exported == spec->local;
         spec->local = ref;
         if (same) {
@@ -1175,6 +1193,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       unexpected();
       return nullptr;
   }
+  add_exported_declaration(node->declaration);
   return finish(node);
 }
 

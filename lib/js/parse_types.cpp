@@ -362,7 +362,10 @@ Node* Parser::parse_postfix_type() {
     } else {
       auto* indexed = make<TSIndexedAccessType>(NodeKind::TSIndexedAccessType, s);
       indexed->object_type = type;
+      std::uint32_t saved = context_;
+      context_ &= ~kDisallowConditionalTypes;
       indexed->index_type = parse_type();
+      context_ = saved;
       expect(TokenKind::RBracket);
       type = finish(indexed);
     }
@@ -474,7 +477,17 @@ Node* Parser::parse_template_literal_type() {
   return finish(node);
 }
 
+// Inside brackets conditional types are allowed again, also within the extends clause of one.
 Node* Parser::parse_primary_type() {
+  TokenKind k = kind();
+  if (has(kDisallowConditionalTypes) &&
+      (k == TokenKind::LBracket || k == TokenKind::LBrace || k == TokenKind::TemplateHead ||
+       k == TokenKind::Import || k == TokenKind::Typeof)) {
+    context_ &= ~kDisallowConditionalTypes;
+    Node* type = parse_primary_type();
+    context_ |= kDisallowConditionalTypes;
+    return type;
+  }
   SourceOffset s = start();
   switch (kind()) {
     case TokenKind::LParen: {

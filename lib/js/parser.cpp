@@ -55,7 +55,9 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
     : source_(source),
       type_(type),
       arena_(arena),
-      lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx) {
+      lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx),
+      track_names_(!type.typescript) {
+  if (track_names_) names_.push(ScopeKind::Function);
   context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
   if (type.declaration_file) context_ |= kAmbient;
@@ -76,6 +78,8 @@ ParseResult Parser::run() {
   }
   next();
   parse_directives_and_statements(&program->directives, program->body, TokenKind::EndOfFile, true);
+  for (auto& [name, offset] : export_references_)
+    if (!failed() && !names_.declared_at_top(name)) error(offset, "Export of a name that is not declared");
   if (failed()) {
     Program* empty = make<Program>(NodeKind::Program, 0);
     empty->end = static_cast<SourceOffset>(source_.size());
@@ -153,19 +157,11 @@ void Parser::unexpected() {
 }
 
 TokenKind Parser::peek_kind() {
-  Lexer::State state = lexer_.save();
-  lexer_.next();
-  TokenKind k = lexer_.kind();
-  lexer_.restore(state);
-  return k;
+  return lexer_.peek().kind;
 }
 
 Token Parser::peek() {
-  Lexer::State state = lexer_.save();
-  lexer_.next();
-  Token t = lexer_.token();
-  lexer_.restore(state);
-  return t;
+  return lexer_.peek();
 }
 
 bool Parser::enter() {
@@ -182,6 +178,69 @@ void Parser::rewind(const Checkpoint& c) {
   context_ = c.context;
   scratch_.resize(c.scratch_size);
   pending_cover_init_ = c.pending_cover_init;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Declared names
+
+void Parser::declare(std::string_view name, SourceOffset at, DeclarationKind kind) {
+  if (!track_names_ || failed()) return;
+  if (!names_.declare(name, kind)) {
+    std::string message = "Identifier '";
+    message += name;
+    message += "' has already been declared";
+    error(at, message);
+  }
+}
+
+void Parser::declare_pattern(Node* pattern, DeclarationKind kind) {
+  if (!track_names_ || !pattern) return;
+  if (pattern->kind == NodeKind::BindingIdentifier) {
+    return declare(pattern->as<BindingIdentifier>()->name, pattern->start, kind);
+  }
+  std::size_t base = name_scratch_.size();
+  declare_pattern_names(pattern, name_scratch_);
+  for (std::size_t i = base; i < name_scratch_.size(); ++i)
+    declare(name_scratch_[i].first, name_scratch_[i].second, kind);
+  name_scratch_.resize(base);
+}
+
+void Parser::declare_function_name(Function* fn) {
+  if (!track_names_ || !fn->id) return;
+  DeclarationKind kind;
+  if (names_.innermost_kind() == ScopeKind::Function) {
+    kind = has(kModule) && has(kTopLevel) ? DeclarationKind::Lexical : DeclarationKind::TopLevelFunction;
+  } else {
+    kind = has(kStrict) || fn->async || fn->generator ? DeclarationKind::Lexical
+                                                      : DeclarationKind::SloppyBlockFunction;
+  }
+  declare(fn->id->name, fn->id->start, kind);
+}
+
+void Parser::add_export_name(std::string_view name, SourceOffset at) {
+  if (!track_names_ || failed()) return;
+  if (!exported_names_.insert(name).second) error(at, "Duplicate export name");
+}
+
+void Parser::add_exported_declaration(Node* declaration) {
+  if (!track_names_ || !declaration || failed()) return;
+  switch (declaration->kind) {
+    case NodeKind::VariableDeclaration:
+      for (auto* d : declaration->as<VariableDeclaration>()->declarations) {
+        std::vector<std::pair<std::string_view, SourceOffset>> names;
+        declare_pattern_names(d->id, names);
+        for (auto& [name, offset] : names) add_export_name(name, offset);
+      }
+      return;
+    case NodeKind::FunctionDeclaration:
+      if (auto* id = declaration->as<Function>()->id) add_export_name(id->name, id->start);
+      return;
+    case NodeKind::ClassDeclaration:
+      if (auto* id = declaration->as<Class>()->id) add_export_name(id->name, id->start);
+      return;
+    default:
+      return;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/js/ast.h"
+#include "lib/js/declared_names.h"
 #include "lib/js/lexer.h"
 #include "lib/js/parser.h"
 
@@ -101,7 +102,7 @@ class Parser {
   Node* parse_statement_list_item();
   Node* parse_statement();
   Node* parse_block_statement();
-  BlockStatement* parse_block();
+  BlockStatement* parse_block(bool new_scope = true);
   Node* parse_variable_statement(VariableKind kind, SourceOffset start, bool declare);
   VariableDeclaration* parse_variable_declaration(VariableKind kind, SourceOffset start, bool in_for);
   Node* parse_if_statement();
@@ -250,7 +251,7 @@ class Parser {
     std::size_t scratch_size;
     SourceOffset pending_cover_init;
   };
-  Checkpoint checkpoint() const {
+  Checkpoint checkpoint() {
     return Checkpoint{lexer_.save(), prev_end_, context_, scratch_.size(), pending_cover_init_};
   }
   void rewind(const Checkpoint& c);
@@ -279,6 +280,8 @@ class Parser {
   int depth_ = 0;
   std::vector<Node*> scratch_;
   std::vector<LabelInfo> labels_;
+  std::size_t labels_base_ = 0;  // labels_ from here on are those of the function being parsed
+  std::vector<std::pair<std::string_view, SourceOffset>> name_scratch_;
   int loop_depth_ = 0;
   int switch_depth_ = 0;
   // Offset of the first `{ a = 1 }` shorthand initialiser in an object literal that still has to become a
@@ -286,6 +289,19 @@ class Parser {
   SourceOffset pending_cover_init_ = 0;
   bool in_jsx_attribute_ = false;
   bool allow_parameter_properties_ = false;  // the next parameter list is a constructor's
+  bool sub_statement_ = false;  // parsing the body of if/loop/with (a labelled function is an error there)
+
+  // Declared names, for redeclaration and export early errors (JavaScript only: TypeScript merges
+  // declarations and reports conflicts in type checking).
+  bool track_names_;
+  DeclaredNames names_;
+  std::vector<std::pair<std::string_view, SourceOffset>> export_references_;
+  std::unordered_set<std::string_view> exported_names_;
+  void declare(std::string_view name, SourceOffset at, DeclarationKind kind);
+  void declare_pattern(Node* pattern, DeclarationKind kind);
+  void declare_function_name(Function* fn);
+  void add_export_name(std::string_view name, SourceOffset at);
+  void add_exported_declaration(Node* declaration);
   bool in_pattern_element_ =
       false;  // the next assignment expression is an element of an array/object literal
   bool in_conditional_consequent_ = false;
@@ -298,28 +314,42 @@ class Parser {
 struct FunctionScope {
   Parser& p;
   std::uint32_t context;
-  std::vector<LabelInfo> labels;
+  std::size_t labels_base;
   int loop_depth;
   int switch_depth;
   bool in_conditional_consequent;
   explicit FunctionScope(Parser& parser)
       : p(parser),
         context(parser.context_),
-        labels(std::move(parser.labels_)),
+        labels_base(parser.labels_base_),
         loop_depth(parser.loop_depth_),
         switch_depth(parser.switch_depth_),
         in_conditional_consequent(parser.in_conditional_consequent_) {
-    p.labels_.clear();
+    if (p.track_names_) p.names_.push(ScopeKind::Function);
+    p.labels_base_ = p.labels_.size();
     p.loop_depth_ = 0;
     p.switch_depth_ = 0;
     p.in_conditional_consequent_ = false;
   }
   ~FunctionScope() {
+    if (p.track_names_) p.names_.pop();
     p.context_ = context;
-    p.labels_ = std::move(labels);
+    p.labels_.resize(p.labels_base_);
+    p.labels_base_ = labels_base;
     p.loop_depth_ = loop_depth;
     p.switch_depth_ = switch_depth;
     p.in_conditional_consequent_ = in_conditional_consequent;
+  }
+};
+
+// A block scope of declared names for the length of a statement.
+struct BlockScope {
+  Parser& p;
+  explicit BlockScope(Parser& parser) : p(parser) {
+    if (p.track_names_) p.names_.push(ScopeKind::Block);
+  }
+  ~BlockScope() {
+    if (p.track_names_) p.names_.pop();
   }
 };
 

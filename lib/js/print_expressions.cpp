@@ -7,69 +7,6 @@ namespace vantle::js {
 
 namespace {
 
-Level binary_level(BinaryOperator op) {
-  switch (op) {
-    case BinaryOperator::Equality:
-    case BinaryOperator::Inequality:
-    case BinaryOperator::StrictEquality:
-    case BinaryOperator::StrictInequality:
-      return Level::Equals;
-    case BinaryOperator::LessThan:
-    case BinaryOperator::LessEqualThan:
-    case BinaryOperator::GreaterThan:
-    case BinaryOperator::GreaterEqualThan:
-    case BinaryOperator::In:
-    case BinaryOperator::Instanceof:
-      return Level::Compare;
-    case BinaryOperator::ShiftLeft:
-    case BinaryOperator::ShiftRight:
-    case BinaryOperator::ShiftRightZeroFill:
-      return Level::Shift;
-    case BinaryOperator::Addition:
-    case BinaryOperator::Subtraction:
-      return Level::Add;
-    case BinaryOperator::Multiplication:
-    case BinaryOperator::Division:
-    case BinaryOperator::Remainder:
-      return Level::Multiply;
-    case BinaryOperator::Exponential:
-      return Level::Exponent;
-    case BinaryOperator::BitwiseOr:
-      return Level::BitwiseOr;
-    case BinaryOperator::BitwiseXor:
-      return Level::BitwiseXor;
-    case BinaryOperator::BitwiseAnd:
-      return Level::BitwiseAnd;
-  }
-  return Level::Lowest;
-}
-
-Level logical_level(LogicalOperator op) {
-  switch (op) {
-    case LogicalOperator::Or:
-      return Level::LogicalOr;
-    case LogicalOperator::And:
-      return Level::LogicalAnd;
-    case LogicalOperator::Coalesce:
-      return Level::Coalesce;
-  }
-  return Level::Lowest;
-}
-
-bool is_logical(const Node* node, bool coalesce) {
-  return node->kind == NodeKind::LogicalExpression &&
-         (node->as<LogicalExpression>()->op == LogicalOperator::Coalesce) == coalesce;
-}
-
-// `1.x` would read the dot as a decimal point.
-bool is_plain_integer(const NumericLiteral* literal) {
-  if (literal->raw.empty()) return false;
-  for (char c : literal->raw) {
-    if (!((c >= '0' && c <= '9') || c == '_')) return false;
-  }
-  return true;
-}
-
 bool starts_multiline(std::string_view source, const Node* node, const Node* first) {
   if (!first || node->end <= node->start) return false;
   for (SourceOffset i = node->start; i < first->start && i < source.size(); ++i) {
@@ -297,6 +234,8 @@ static void prefix_operator(Printer& p, std::string_view op) {
 }
 
 void Printer::expression(const Node* node, Level level, unsigned flags) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   auto open = [&](bool wrap) {
     if (wrap) out_.write_char('(');
     return wrap;
@@ -393,52 +332,10 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       close(wrap);
       return;
     }
-    case NodeKind::BinaryExpression: {
-      auto* e = node->as<BinaryExpression>();
-      Level own = binary_level(e->op);
-      bool wrap = open(level >= own || (e->op == BinaryOperator::In && (flags & ForbidIn)));
-      if (wrap) flags = NoFlags;
-      begin(node);
-      Level left_level = below(own);
-      Level right_level = own;
-      if (e->op == BinaryOperator::Exponential) {
-        NodeKind k = e->left->kind;
-        bool prefix = k == NodeKind::UnaryExpression || k == NodeKind::AwaitExpression ||
-                      k == NodeKind::TSTypeAssertion;
-        left_level = prefix ? Level::Prefix : own;
-        right_level = below(own);
-      }
-      if (e->left->kind == NodeKind::PrivateIdentifier) {
-        property_key(e->left, false);
-      } else {
-        expression(e->left, left_level, flags & ForbidIn);
-      }
-      space();
-      text(operator_text(e->op));
-      space();
-      expression(e->right, right_level, flags & ForbidIn);
-      close(wrap);
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+      operator_chain(node, level, flags);
       return;
-    }
-    case NodeKind::LogicalExpression: {
-      auto* e = node->as<LogicalExpression>();
-      Level own = logical_level(e->op);
-      bool wrap = open(level >= own);
-      if (wrap) flags = NoFlags;
-      begin(node);
-      bool coalesce = e->op == LogicalOperator::Coalesce;
-      // `??` never mixes with `||` or `&&` without parentheses.
-      auto operand_level = [&](const Node* operand, Level normal) {
-        return is_logical(operand, !coalesce) ? Level::Prefix : normal;
-      };
-      expression(e->left, operand_level(e->left, below(own)), flags & ForbidIn);
-      space();
-      text(operator_text(e->op));
-      space();
-      expression(e->right, operand_level(e->right, own), flags & ForbidIn);
-      close(wrap);
-      return;
-    }
     case NodeKind::AssignmentExpression: {
       auto* e = node->as<AssignmentExpression>();
       bool object_first = e->left->kind == NodeKind::ObjectPattern &&
@@ -479,56 +376,12 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       close(wrap);
       return;
     }
-    case NodeKind::MemberExpression: {
-      auto* e = node->as<MemberExpression>();
-      begin(node);
-      const Node* object = e->object;
-      bool wrap_object = object->kind == NodeKind::ChainExpression;
-      if (is_identifier_named(object, "let")) {
-        size_t at = out_.size();
-        wrap_object =
-            at == for_of_init_start_ || (e->computed && (at == statement_start_ || at == for_init_start_));
-      }
-      if (wrap_object) {
-        out_.write_char('(');
-        expression(object, Level::Lowest);
-        out_.write_char(')');
-      } else if (object->kind == NodeKind::NumericLiteral && !e->computed &&
-                 is_plain_integer(object->as<NumericLiteral>())) {
-        expression(object, Level::Postfix);
-        space();
-      } else {
-        expression(object, Level::Postfix, flags & ForbidCall);
-      }
-      if (e->optional) text("?.");
-      if (e->computed) {
-        out_.write_char('[');
-        expression(e->property, Level::Lowest);
-        closing(node, ']');
-      } else {
-        if (!e->optional) out_.write_char('.');
-        property_key(e->property, false);
-      }
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::TSNonNullExpression:
+      access_chain(node, level, flags);
       return;
-    }
-    case NodeKind::CallExpression: {
-      auto* e = node->as<CallExpression>();
-      bool wrap = open(level >= Level::New || (flags & ForbidCall));
-      if (wrap) flags = NoFlags;
-      begin(node);
-      if (e->callee->kind == NodeKind::ChainExpression) {
-        out_.write_char('(');
-        expression(e->callee, Level::Lowest);
-        out_.write_char(')');
-      } else {
-        expression(e->callee, Level::Postfix, flags & ForbidCall);
-      }
-      if (e->optional) text("?.");
-      type_arguments(e->type_arguments);
-      arguments(node, e->arguments);
-      close(wrap);
-      return;
-    }
     case NodeKind::NewExpression: {
       auto* e = node->as<NewExpression>();
       bool wrap = open(level >= Level::Call);
@@ -545,20 +398,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       begin(node);
       expression(node->as<ChainExpression>()->expression, level, wrap ? NoFlags : flags);
       close(wrap);
-      return;
-    }
-    case NodeKind::TaggedTemplateExpression: {
-      auto* e = node->as<TaggedTemplateExpression>();
-      begin(node);
-      if (e->tag->kind == NodeKind::ChainExpression) {
-        out_.write_char('(');
-        expression(e->tag, Level::Lowest);
-        out_.write_char(')');
-      } else {
-        expression(e->tag, Level::Postfix, flags & ForbidCall);
-      }
-      type_arguments(e->type_arguments);
-      template_literal(e->quasi);
       return;
     }
     case NodeKind::YieldExpression: {
@@ -647,19 +486,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       out_.write_char('>');
       expression(e->expression, below(Level::Prefix));
       close(wrap);
-      return;
-    }
-    case NodeKind::TSNonNullExpression: {
-      const Node* inner = node->as<TSNonNullExpression>()->expression;
-      begin(node);
-      if (inner->kind == NodeKind::ChainExpression) {
-        out_.write_char('(');
-        expression(inner, Level::Lowest);
-        out_.write_char(')');
-      } else {
-        expression(inner, Level::Postfix, flags & ForbidCall);
-      }
-      out_.write_char('!');
       return;
     }
     case NodeKind::TSInstantiationExpression: {

@@ -60,6 +60,8 @@ static void jsx_children(Printer& p, const NodeList<Node>& children) {
 }
 
 void Printer::jsx(const Node* node) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   switch (node->kind) {
     case NodeKind::JSXElement: {
       auto* e = node->as<JSXElement>();

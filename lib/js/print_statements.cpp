@@ -179,6 +179,8 @@ static void keyword_operand(Printer& p, std::string_view keyword, const Node* ar
 }
 
 void Printer::statement(const Node* node) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   switch (node->kind) {
     case NodeKind::ExpressionStatement: {
       begin(node);

@@ -186,6 +186,8 @@ void Printer::type_member(const Node* member) {
 }
 
 void Printer::type(const Node* node) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   switch (node->kind) {
     case NodeKind::TSKeywordType:
       begin(node);

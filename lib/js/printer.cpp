@@ -130,9 +130,12 @@ void Printer::begin(const Node* node) {
 void Printer::name(const Node* node, std::string_view text) {
   if (node->end != node->start) {
     flush_comments(node->start);
-    bool as_written =
-        node->end - node->start == text.size() && source_.substr(node->start, text.size()) == text;
-    out_.map(node->start, as_written ? text : std::string_view());
+    // Declared names go into the map's names when the source spells them the same way (references would
+    // multiply the lookups and tell nothing more about an output that keeps every name).
+    bool named =
+        node->kind == NodeKind::BindingIdentifier && node->end - node->start == text.size() &&
+        (text.data() == source_.data() + node->start || source_.substr(node->start, text.size()) == text);
+    out_.map(node->start, named ? text : std::string_view());
   }
   out_.write(text);
 }
@@ -158,10 +161,14 @@ PrintResult print_program(const Program& program, std::string_view source, const
   Printer printer(source, &program.comments, options.source_map);
   printer.print_program(program);
   PrintResult result;
+  if (printer.too_deep_) {
+    result.too_deep = true;
+    return result;
+  }
   if (options.source_map) {
-    std::optional<std::string> content;
-    if (options.include_source_content) content.emplace(source);
-    SourceMap map = std::move(printer).take_map(options.source_name, std::move(content));
+    std::optional<std::string_view> content;
+    if (options.include_source_content) content = source;
+    SourceMap map = std::move(printer).take_map(options.source_name, content);
     result.source_map = source_map_json(map);
   }
   result.code = std::move(printer).take_code();

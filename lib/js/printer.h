@@ -17,6 +17,8 @@ struct PrintOptions {
 struct PrintResult {
   std::string code;
   std::optional<std::string> source_map;  // the JSON text, when asked for
+  // Set when the tree nests too deeply to print; `code` and `source_map` are then empty.
+  bool too_deep = false;
 };
 
 // Prints the program with the normal layout: one tab per indentation level, strings in double quotes

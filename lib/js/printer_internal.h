@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "lib/js/ast.h"
 #include "lib/js/code_writer.h"
@@ -49,13 +50,17 @@ enum ExprFlags : unsigned {
   ForbidCall = 2  // inside the callee of `new`: a call would take the arguments
 };
 
+// Deeper nesting than this is not printed (the result reports it): the printer recurses along the tree,
+// except along operator and access chains.
+inline constexpr int kMaxPrintDepth = 3000;
+
 class Printer {
  public:
   Printer(std::string_view source, const util::ArenaVector<Comment>* comments, bool source_map);
 
   void print_program(const Program& program);
   std::string take_code() && { return std::move(out_).take_code(); }
-  SourceMap take_map(std::string name, std::optional<std::string> content) && {
+  SourceMap take_map(std::string name, std::optional<std::string_view> content) && {
     return std::move(out_).take_map(std::move(name), std::move(content));
   }
 
@@ -98,6 +103,11 @@ class Printer {
   void template_literal(const TemplateLiteral* node);
   void arguments(const Node* owner, const NodeList<Node>& args);
   void object_like(const Node* node, const NodeList<Node>& properties);
+
+  // --- chains (print_chains.cpp)
+  void operator_chain(const Node* node, Level level, unsigned flags);
+  void access_chain(const Node* node, Level level, unsigned flags);
+  void access_base(const Node* link, const Node* inner, unsigned flags);
   void array_like(const Node* node, const NodeList<Node>& elements);
 
   // --- functions and classes (print_functions.cpp)
@@ -136,13 +146,40 @@ class Printer {
 
   std::string_view source_;
   CodeWriter out_;
+  bool too_deep_ = false;
+
+  // Counts one level of recursion for the scope of a printing function.
+  class Nesting {
+   public:
+    explicit Nesting(Printer& printer) : printer_(printer) { ++printer_.depth_; }
+    ~Nesting() { --printer_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    // True (and recorded) when this level is one too many.
+    bool too_deep() {
+      if (printer_.depth_ <= kMaxPrintDepth) return false;
+      printer_.too_deep_ = true;
+      return true;
+    }
+
+   private:
+    Printer& printer_;
+  };
 
  private:
   void print_comment(const Comment& comment);
   bool line_break_between(SourceOffset from, SourceOffset to) const;
 
+  struct ChainLink {
+    const Node* node;
+    bool wrap;
+    unsigned flags;
+  };
+  std::vector<ChainLink> chain_links_;  // the links of the chains being printed, innermost last
+
   const util::ArenaVector<Comment>* comments_;
   uint32_t next_comment_ = 0;
+  int depth_ = 0;
 };
 
 // The start of the leftmost token of an expression, used to find where a comment belongs.

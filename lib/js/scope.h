@@ -25,8 +25,9 @@
 // lexical scopes regardless of the temporal dead zone; a reference in a parameter list does not see the
 // declarations of the function's body.
 //
-// The analysis holds node addresses: it stays valid while the tree's nodes live; nodes added later are
-// simply unknown to it. Built once per program; lookups are hash probes.
+// The analysis records its indices in the identifier nodes (`symbol_id`, `reference_id`), so lookups are
+// array reads; only the latest analysis of a tree answers for it. It stays valid while the tree's nodes
+// live; nodes added later are unknown to it (they resolve to nothing).
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,6 @@
 #include <vector>
 
 #include "lib/js/ast.h"
-#include "lib/js/scope_tables.h"
 
 namespace vantle::js {
 
@@ -85,20 +85,25 @@ struct Reference {
   SymbolIndex symbol;
 };
 
-inline constexpr SymbolIndex kNoSymbol = scope_detail::kNone;
-inline constexpr std::uint32_t kNoScope = scope_detail::kNone;
+inline constexpr SymbolIndex kNoSymbol = UINT32_MAX;
+inline constexpr std::uint32_t kNoScope = UINT32_MAX;
 
 class ScopeAnalysis {
  public:
-  // Analyses the whole program. The program is not changed.
+  // Analyses the whole program. Only the identifiers' `symbol_id` and `reference_id` are written.
   explicit ScopeAnalysis(Program& program);
 
-  std::optional<SymbolIndex> symbol_of(const BindingIdentifier* id) const { return lookup(bindings_, id); }
+  std::optional<SymbolIndex> symbol_of(const BindingIdentifier* id) const {
+    if (id == nullptr || id->symbol_id >= symbols_.size()) return std::nullopt;
+    return id->symbol_id;
+  }
   std::optional<SymbolIndex> resolve(const IdentifierReference* ref) const {
-    return lookup(resolutions_, ref);
+    return ref == nullptr ? std::nullopt : resolution(ref, ref->reference_id);
   }
   // A JSX element name in reference form, or the root object of a JSX member name.
-  std::optional<SymbolIndex> resolve(const JSXIdentifier* name) const { return lookup(resolutions_, name); }
+  std::optional<SymbolIndex> resolve(const JSXIdentifier* name) const {
+    return name == nullptr ? std::nullopt : resolution(name, name->reference_id);
+  }
 
   const Symbol& symbol(SymbolIndex index) const { return symbols_[index]; }
   std::size_t symbol_count() const { return symbols_.size(); }
@@ -112,17 +117,16 @@ class ScopeAnalysis {
  private:
   friend class ScopeBinder;
 
-  static std::optional<SymbolIndex> lookup(const scope_detail::NodeMap& map, const void* node) {
-    std::uint32_t value;
-    if (node == nullptr || !map.get(node, &value) || value == kNoSymbol) return std::nullopt;
-    return value;
+  std::optional<SymbolIndex> resolution(const Node* node, std::uint32_t index) const {
+    if (index >= references_.size() || references_[index].node != node) return std::nullopt;
+    SymbolIndex symbol = references_[index].symbol;
+    if (symbol == kNoSymbol) return std::nullopt;
+    return symbol;
   }
 
   std::vector<Symbol> symbols_;
   std::vector<Scope> scopes_;
   std::vector<Reference> references_;
-  scope_detail::NodeMap bindings_;     // BindingIdentifier -> symbol
-  scope_detail::NodeMap resolutions_;  // reference node -> symbol or kNoSymbol
   bool complete_ = true;
 };
 

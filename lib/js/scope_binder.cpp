@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lib/js/scope.h"
+#include "lib/js/scope_tables.h"
 #include "lib/js/visitor.h"
 
 namespace vantle::js {
@@ -71,10 +72,16 @@ class ScopeBinder : public Visitor {
   explicit ScopeBinder(ScopeAnalysis& out) : out_(out) {}
 
   void run(Program& program) {
+    // Sized from what large real files hold per byte of source.
+    std::size_t bytes = program.end;
+    out_.references_.reserve(bytes / 32);
+    out_.symbols_.reserve(bytes / 128);
+    out_.scopes_.reserve(bytes / 128);
+    declared_names_.reserve(bytes / 128);
+    bindings_.reserve(bytes / 128);
+    pending_.reserve(1024);
     visit_node(program);
     out_.complete_ = !depth_exceeded();
-    out_.resolutions_.reserve(out_.references_.size());
-    for (const Reference& ref : out_.references_) out_.resolutions_.set(ref.node, ref.symbol);
   }
 
   // Scopes
@@ -276,9 +283,7 @@ class ScopeBinder : public Visitor {
 
   // References
 
-  void visit_identifier_reference(IdentifierReference& node) override {
-    reference(node, node.name, kMeanValue);
-  }
+  void visit_identifier_reference(IdentifierReference& node) override { reference(node, kMeanValue); }
 
   void visit_ts_type_reference(TSTypeReference& node) override {
     reference_entity(node.type_name, kMeanType, kMeanNamespace);
@@ -304,7 +309,7 @@ class ScopeBinder : public Visitor {
 
   void visit_ts_type_predicate(TSTypePredicate& node) override {
     if (node.parameter_name != nullptr && node.parameter_name->kind == NodeKind::IdentifierName)
-      reference(*node.parameter_name, node.parameter_name->as<IdentifierName>()->name, kMeanValue);
+      queue_reference(*node.parameter_name, node.parameter_name->as<IdentifierName>()->name, kMeanValue);
     visit_node(node.type_annotation);
   }
 
@@ -317,8 +322,7 @@ class ScopeBinder : public Visitor {
       if (local == nullptr || local->kind != NodeKind::IdentifierReference) continue;
       bool type_only = node.export_kind == ImportExportKind::Type ||
                        export_specifier->export_kind == ImportExportKind::Type;
-      reference(*local, local->as<IdentifierReference>()->name,
-                type_only ? kMeanType | kMeanNamespace : kMeanExport);
+      reference(*local->as<IdentifierReference>(), type_only ? kMeanType | kMeanNamespace : kMeanExport);
     }
   }
 
@@ -337,7 +341,8 @@ class ScopeBinder : public Visitor {
     if (name != nullptr && name->kind == NodeKind::JSXIdentifier) {
       std::string_view text = name->as<JSXIdentifier>()->name;
       bool member = name != node.name;
-      if (member ? text != "this" : is_jsx_reference_name(text)) reference(*name, text, kMeanValue);
+      if (member ? text != "this" : is_jsx_reference_name(text))
+        name->as<JSXIdentifier>()->reference_id = queue_reference(*name, text, kMeanValue);
     }
     walk_jsx_opening_element(node);
   }
@@ -379,6 +384,7 @@ class ScopeBinder : public Visitor {
   void open(ScopeKind kind, const Node& node, SourceOffset body_start = 0) {
     std::uint32_t parent = open_.empty() ? kNoScope : current();
     out_.scopes_.push_back(Scope{parent, kind, node.start});
+    declared_names_.push_back(0);
     open_.push_back(
         OpenScope{static_cast<std::uint32_t>(out_.scopes_.size() - 1), pending_.size(), body_start});
   }
@@ -388,22 +394,33 @@ class ScopeBinder : public Visitor {
     for (FormalParameter* param : params) declare_pattern(current(), param->pattern, kSymbolValue);
   }
 
-  // Resolves what this scope can and leaves the rest queued for the enclosing scope.
+  // Resolves what this scope can and leaves the rest queued for the enclosing scope. A scope probes the
+  // binding table only for names its filter of declared names may hold; most scopes declare nothing.
   void close() {
     const OpenScope scope = open_.back();
     open_.pop_back();
+    const std::uint64_t declared = declared_names_[scope.scope];
+    if (declared == 0) {
+      if (open_.empty()) pending_.clear();
+      return;
+    }
     std::size_t kept = scope.mark;
     for (std::size_t i = scope.mark; i < pending_.size(); ++i) {
       const Pending& p = pending_[i];
-      std::uint32_t symbol = bindings_.find(scope.scope, std::string_view(p.name, p.length), p.hash);
-      if (symbol != kNone && accepts(scope, out_.symbols_[symbol], p)) {
-        out_.references_[p.reference].symbol = symbol;
-      } else {
-        pending_[kept++] = p;
+      if ((declared & name_bit(p.hash)) != 0) {
+        std::uint32_t symbol = find(scope.scope, std::string_view(p.name, p.length), p.hash);
+        if (symbol != kNone && accepts(scope, out_.symbols_[symbol], p)) {
+          out_.references_[p.reference].symbol = symbol;
+          continue;
+        }
       }
+      if (kept != i) pending_[kept] = p;
+      ++kept;
     }
     pending_.resize(open_.empty() ? 0 : kept);
   }
+
+  static std::uint64_t name_bit(std::uint64_t hash) { return std::uint64_t{1} << (hash >> 58); }
 
   static bool accepts(const OpenScope& scope, const Symbol& symbol, const Pending& p) {
     if ((symbol.flags & p.meaning) == 0) return false;
@@ -411,24 +428,33 @@ class ScopeBinder : public Visitor {
     return !(scope.body_start != 0 && p.offset < scope.body_start && symbol.declaration >= scope.body_start);
   }
 
+  std::uint32_t find(std::uint32_t scope, std::string_view name, std::uint64_t hash) const {
+    return bindings_.find(scope, hash, [&](std::uint32_t symbol) {
+      const Symbol& candidate = out_.symbols_[symbol];
+      return candidate.scope == scope && candidate.name == name;
+    });
+  }
+
   SymbolIndex declare_name(std::uint32_t scope, std::string_view name, SourceOffset at, std::uint8_t flags) {
     std::uint64_t hash = hash_name(name);
-    std::uint32_t symbol = bindings_.find(scope, name, hash);
+    // The filter of the scope's names tells most new names apart without a probe.
+    std::uint32_t symbol = (declared_names_[scope] & name_bit(hash)) != 0 ? find(scope, name, hash) : kNone;
     if (symbol != kNone) {
       Symbol& existing = out_.symbols_[symbol];
       existing.flags |= flags;
       existing.declaration = std::min(existing.declaration, at);
       return symbol;
     }
+    declared_names_[scope] |= name_bit(hash);
     out_.symbols_.push_back(Symbol{name, at, scope, flags});
     symbol = static_cast<std::uint32_t>(out_.symbols_.size() - 1);
-    bindings_.insert(scope, name, hash, symbol);
+    bindings_.insert(scope, hash, symbol);
     return symbol;
   }
 
   SymbolIndex declare(std::uint32_t scope, BindingIdentifier* id, std::uint8_t flags) {
     SymbolIndex symbol = declare_name(scope, id->name, id->start, flags);
-    out_.bindings_.set(id, symbol);
+    id->symbol_id = symbol;
     return symbol;
   }
 
@@ -472,30 +498,36 @@ class ScopeBinder : public Visitor {
     }
   }
 
-  void reference(const Node& node, std::string_view name, std::uint8_t meaning) {
+  // Queues a reference; returns its index.
+  std::uint32_t queue_reference(const Node& node, std::string_view name, std::uint8_t meaning) {
     auto index = static_cast<std::uint32_t>(out_.references_.size());
     out_.references_.push_back(Reference{&node, kNoSymbol});
     pending_.push_back(Pending{name.data(), static_cast<std::uint32_t>(name.size()), index, hash_name(name),
                                node.start, meaning});
+    return index;
+  }
+
+  void reference(IdentifierReference& node, std::uint8_t meaning) {
+    node.reference_id = queue_reference(node, node.name, meaning);
   }
 
   // A name or a qualified name `A.B.C`: a plain name with `simple`, the root of a qualified one with `root`.
   void reference_entity(Node* name, std::uint8_t simple, std::uint8_t root) {
     if (name == nullptr) return;
     if (name->kind == NodeKind::IdentifierReference) {
-      reference(*name, name->as<IdentifierReference>()->name, simple);
+      reference(*name->as<IdentifierReference>(), simple);
       return;
     }
     while (name != nullptr && name->kind == NodeKind::TSQualifiedName)
       name = name->as<TSQualifiedName>()->left;
     if (name != nullptr && name->kind == NodeKind::IdentifierReference)
-      reference(*name, name->as<IdentifierReference>()->name, root);
+      reference(*name->as<IdentifierReference>(), root);
   }
 
   // `export default a` and `export = a` export a value, a type or a namespace.
   bool export_identifier(Node* expression) {
     if (expression == nullptr || expression->kind != NodeKind::IdentifierReference) return false;
-    reference(*expression, expression->as<IdentifierReference>()->name, kMeanExport);
+    reference(*expression->as<IdentifierReference>(), kMeanExport);
     return true;
   }
 
@@ -526,6 +558,7 @@ class ScopeBinder : public Visitor {
   scope_detail::BindingTable bindings_;
   std::vector<OpenScope> open_;
   std::vector<Pending> pending_;
+  std::vector<std::uint64_t> declared_names_;  // per scope: one bit per declared name's hash
   std::vector<Node*> pattern_stack_;
 };
 

@@ -1,6 +1,9 @@
 #include "lib/js/source_map.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "lib/js/byte_scan.h"
 
 namespace vantle::js {
 
@@ -16,7 +19,8 @@ constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 
 }  // namespace
 
-LineIndex::LineIndex(std::string_view text) : text_(text) {
+void LineIndex::build_lines() {
+  std::string_view text = text_;
   auto end_line = [&](size_t start, size_t end, bool ascii) {
     uint32_t table = 0;
     if (!ascii) {
@@ -36,6 +40,8 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
   size_t start = 0;
   bool ascii = true;
   for (size_t i = 0; i < text.size();) {
+    i = find_line_break_or_non_ascii(text.data(), i, text.size());
+    if (i == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     size_t terminator = 0;
     if (c == '\n') {
@@ -61,7 +67,7 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
   end_line(start, text.size(), ascii);
 }
 
-uint32_t LineIndex::line_of(uint32_t offset) const {
+uint32_t LineIndex::line_of(uint32_t offset) {
   auto starts_after = [&](uint32_t line) { return line < lines_.size() && lines_[line].start <= offset; };
   if (starts_after(last_line_) && !starts_after(last_line_ + 1)) return last_line_;
   if (starts_after(last_line_ + 1) && !starts_after(last_line_ + 2)) return ++last_line_;
@@ -71,8 +77,40 @@ uint32_t LineIndex::line_of(uint32_t offset) const {
   return last_line_;
 }
 
-TextPosition LineIndex::position(uint32_t offset) const {
+TextPosition LineIndex::scan_forward(uint32_t offset) {
+  size_t i = cursor_offset_;
+  uint32_t line = cursor_.line;
+  uint32_t column = cursor_.column;
+  const char* text = text_.data();
+  while (i < offset) {
+    size_t plain = find_line_break_or_non_ascii(text, i, offset);
+    column += static_cast<uint32_t>(plain - i);
+    i = plain;
+    if (i >= offset) break;
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || c == '\r') {
+      i += c == '\r' && i + 1 < text_.size() && text[i + 1] == '\n' ? 2 : 1;
+      ++line;
+      column = 0;
+    } else if (is_unicode_line_separator(text_, i)) {
+      i += 3;
+      ++line;
+      column = 0;
+    } else {
+      column += utf16_units_of_lead_byte(c);
+      ++i;
+    }
+  }
+  cursor_offset_ = static_cast<uint32_t>(i);
+  cursor_ = {line, column};
+  return cursor_;
+}
+
+TextPosition LineIndex::position(uint32_t offset) {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
+  // Lookups mostly move forward a little: count from the previous one.
+  if (offset >= cursor_offset_ && offset - cursor_offset_ <= kForwardScanLimit) return scan_forward(offset);
+  if (lines_.empty()) build_lines();
   uint32_t line = line_of(offset);
   const Line& entry = lines_[line];
   uint32_t column = offset - entry.start;
@@ -80,17 +118,25 @@ TextPosition LineIndex::position(uint32_t offset) const {
     const std::vector<uint32_t>& columns = tables_[entry.table - 1];
     column = columns[std::min<size_t>(column, columns.size() - 1)];
   }
-  return {line, column};
+  cursor_offset_ = offset;
+  cursor_ = {line, column};
+  return cursor_;
+}
+
+// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
+static char* write_vlq(char* out, int64_t value) {
+  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  while (rest >= 32) {
+    *out++ = base64_digits[(rest & 31) | 32];
+    rest >>= 5;
+  }
+  *out++ = base64_digits[rest];
+  return out;
 }
 
 void append_vlq(std::string& out, int64_t value) {
-  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
-  do {
-    unsigned digit = rest & 31;
-    rest >>= 5;
-    if (rest != 0) digit |= 32;
-    out += base64_digits[digit];
-  } while (rest != 0);
+  char digits[16];
+  out.append(digits, write_vlq(digits, value) - digits);
 }
 
 void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32_t name) {
@@ -112,31 +158,56 @@ void SourceMapBuilder::encode(const Segment& segment) {
     last_generated_ = {generated.line, 0};
     line_has_segment_ = false;
   }
-  if (line_has_segment_) mappings_ += ',';
+  char digits[72];
+  char* end = digits;
+  if (line_has_segment_) *end++ = ',';
   line_has_segment_ = true;
-  append_vlq(mappings_, int64_t{generated.column} - last_generated_.column);
-  append_vlq(mappings_, 0);  // the only source
-  append_vlq(mappings_, int64_t{original.line} - last_original_line_);
-  append_vlq(mappings_, int64_t{original.column} - last_original_column_);
+  end = write_vlq(end, int64_t{generated.column} - last_generated_.column);
+  *end++ = 'A';  // the only source: delta 0
+  end = write_vlq(end, int64_t{original.line} - last_original_line_);
+  end = write_vlq(end, int64_t{original.column} - last_original_column_);
   if (name != no_name) {
-    append_vlq(mappings_, int64_t{name} - last_name_);
+    end = write_vlq(end, int64_t{name} - last_name_);
     last_name_ = name;
   }
+  mappings_.append(digits, end - digits);
   last_generated_ = generated;
   last_original_line_ = original.line;
   last_original_column_ = original.column;
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  auto found = name_indexes_.find(name);
-  if (found != name_indexes_.end()) return found->second;
-  uint32_t index = static_cast<uint32_t>(names_.size());
-  names_.emplace_back(name);
-  name_indexes_.emplace(std::string(name), index);
-  return index;
+  // FNV-1a: identifiers are short, so a simple byte hash is the fastest.
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  if (names_.size() * 2 >= slots_.size()) grow_slots();
+  size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    uint64_t entry = slots_[slot];
+    if (entry == 0) {
+      names_.emplace_back(name);
+      slots_[slot] = (uint64_t{hash} << 32) | names_.size();
+      return static_cast<uint32_t>(names_.size() - 1);
+    }
+    uint32_t index = static_cast<uint32_t>(entry) - 1;
+    if (static_cast<uint32_t>(entry >> 32) == hash && names_[index] == name) return index;
+  }
 }
 
-SourceMap SourceMapBuilder::finish(std::string source_name, std::optional<std::string> source_content) && {
+void SourceMapBuilder::grow_slots() {
+  std::vector<uint64_t> slots(slots_.empty() ? 256 : slots_.size() * 2, 0);
+  size_t mask = slots.size() - 1;
+  for (uint64_t entry : slots_) {
+    if (entry == 0) continue;
+    size_t slot = (entry >> 32) & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = entry;
+  }
+  slots_ = std::move(slots);
+}
+
+SourceMap SourceMapBuilder::finish(std::string source_name,
+                                   std::optional<std::string_view> source_content) && {
   if (pending_) encode(*pending_);
   pending_.reset();
   SourceMap map;
@@ -150,40 +221,45 @@ SourceMap SourceMapBuilder::finish(std::string source_name, std::optional<std::s
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
+  size_t run = 0;  // start of the bytes not yet copied
+  for (size_t i = find_json_escape(text.data(), 0, text.size()); i < text.size();
+       i = find_json_escape(text.data(), i + 1, text.size())) {
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char escape[6] = {'\\', 0, 0, 0, 0, 0};
+    size_t length = 2;
     switch (c) {
       case '"':
-        out += "\\\"";
+        escape[1] = '"';
         break;
       case '\\':
-        out += "\\\\";
+        escape[1] = '\\';
         break;
       case '\b':
-        out += "\\b";
+        escape[1] = 'b';
         break;
       case '\t':
-        out += "\\t";
+        escape[1] = 't';
         break;
       case '\n':
-        out += "\\n";
+        escape[1] = 'n';
         break;
       case '\f':
-        out += "\\f";
+        escape[1] = 'f';
         break;
       case '\r':
-        out += "\\r";
+        escape[1] = 'r';
         break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += ch;
-        }
+        std::memcpy(escape + 1, "u00", 3);
+        escape[4] = hex[c >> 4];
+        escape[5] = hex[c & 15];
+        length = 6;
     }
+    out.append(escape, length);
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -191,7 +267,7 @@ std::string source_map_json(const SourceMap& map) {
   std::string out;
   size_t content_size = 0;
   for (const auto& content : map.sources_content) content_size += content ? content->size() : 4;
-  out.reserve(64 + map.mappings.size() + content_size + content_size / 8);
+  out.reserve(64 + map.mappings.size() + content_size + content_size / 8 + map.names.size() * 12);
   auto append_list = [&](const auto& items, auto append_item) {
     out += '[';
     for (size_t i = 0; i < items.size(); ++i) {
@@ -206,7 +282,7 @@ std::string source_map_json(const SourceMap& map) {
   out += ",\"sources\":";
   append_list(map.sources, append_text);
   out += ",\"sourcesContent\":";
-  append_list(map.sources_content, [&](const std::optional<std::string>& content) {
+  append_list(map.sources_content, [&](const std::optional<std::string_view>& content) {
     if (content) {
       append_json_string(out, *content);
     } else {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vantle::js {
@@ -23,32 +22,38 @@ inline uint32_t utf16_units_of_lead_byte(unsigned char byte) {
 }
 
 // Turns byte offsets of a UTF-8 text into line and UTF-16 column. Lines end at LF, CR, CRLF, U+2028 and
-// U+2029. Only lines holding non-ASCII bytes get a byte-to-column table; the others are plain arithmetic.
+// U+2029. A lookup a little after the previous one counts the bytes in between; other lookups use a table of
+// line starts, built on first need, in which only lines holding non-ASCII bytes get a byte-to-column table.
 class LineIndex {
  public:
-  explicit LineIndex(std::string_view text);
+  explicit LineIndex(std::string_view text) : text_(text) {}
 
   // `offset` is clamped to the text's length.
-  TextPosition position(uint32_t offset) const;
+  TextPosition position(uint32_t offset);
 
  private:
+  static constexpr uint32_t kForwardScanLimit = 1 << 16;
   struct Line {
     uint32_t start;
     uint32_t table;  // index into tables_ plus one, or 0 for an ASCII-only line
   };
-  uint32_t line_of(uint32_t offset) const;
+  void build_lines();
+  uint32_t line_of(uint32_t offset);
+  TextPosition scan_forward(uint32_t offset);
 
   std::string_view text_;
+  uint32_t cursor_offset_ = 0;  // the previous lookup and its position
+  TextPosition cursor_;
   std::vector<Line> lines_;
   std::vector<std::vector<uint32_t>> tables_;  // per non-ASCII line: UTF-16 column of every byte offset
-  mutable uint32_t last_line_ = 0;             // lookups mostly move forward: start the search here
+  uint32_t last_line_ = 0;                     // where the line search starts
 };
 
 // A finished version 3 source map.
 struct SourceMap {
   std::vector<std::string> names;
   std::vector<std::string> sources;
-  std::vector<std::optional<std::string>> sources_content;
+  std::vector<std::optional<std::string_view>> sources_content;  // views of texts that outlive the map
   std::string mappings;
 };
 
@@ -62,8 +67,9 @@ class SourceMapBuilder {
   // first is kept, except that a named one replaces an unnamed one.
   void add(TextPosition generated, TextPosition original, uint32_t name = no_name);
   uint32_t name_index(std::string_view name);
+  void reserve(size_t mappings_bytes) { mappings_.reserve(mappings_bytes); }
 
-  SourceMap finish(std::string source_name, std::optional<std::string> source_content) &&;
+  SourceMap finish(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
   struct Segment {
@@ -76,11 +82,10 @@ class SourceMapBuilder {
   std::optional<Segment> pending_;
   std::string mappings_;
   std::vector<std::string> names_;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_indexes_;
+  // Open addressing over `names_`: a slot holds a name's hash (high half) and index plus one (low half);
+  // 0 when empty.
+  void grow_slots();
+  std::vector<uint64_t> slots_;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;
   int64_t last_original_column_ = 0;

@@ -15,9 +15,10 @@
 //
 // Expression slots. Wherever the grammar places an expression (statement expressions, `return`, `throw`,
 // `export default <expr>`, loop parts, the right side of `for-in/of`, `switch` tests, operands, callees,
-// arguments and spread arguments, array and object elements, property values, computed keys and the
-// literal keys of object and class members, template and tagged-template parts, default values in
-// patterns, initialisers of variables, fields and accessors, decorators, superclasses, enum initialisers,
+// arguments and spread arguments, array elements, spread elements of object literals, property values
+// (an object method's function too), computed keys and the literal keys of object and class members
+// (not identifier keys, not the `Property` node itself), template and tagged-template parts, default values
+// in patterns, initialisers of variables, fields and accessors, decorators, superclasses, enum initialisers,
 // the operand of TypeScript assertions, non-empty JSX expression containers, JSX spread children and
 // attributes, and the body expression of an arrow, which stands in an expression statement), the walk calls
 //
@@ -36,7 +37,8 @@
 // Hook points of interest to a transform:
 //   visit_expression            every expression slot (may replace the expression)
 //   visit_function              function declarations/expressions, methods' values, `export default
-//                               function`; `body` is nullptr for overloads and ambient declarations
+//                               function`; `body` is nullptr for overloads and ambient declarations. A
+//                               class method's value comes here directly, not through visit_expression
 //   visit_arrow_function        arrows; `body->statements` holds one ExpressionStatement when `expression`
 //   visit_class                 class declarations/expressions, `export default class`; members in
 //                               `body->body`
@@ -49,7 +51,8 @@
 //
 // Depth: every visit counts one level of recursion on the calling thread (shared by nested visitors, such
 // as a collector started from a hook). Beyond `kMaxDepth` levels the subtree is skipped and
-// `depth_exceeded()` becomes true for the visitor that met the limit.
+// `depth_exceeded()` becomes true for the visitor that met the limit. A level costs about 64 bytes of
+// stack (150 under the sanitizers), so the limit stays far below a thread's stack.
 
 #include <cstdint>
 

@@ -15,7 +15,8 @@ const babel = require('@babel/parser');
 const { TraceMap, eachMapping } = require('@jridgewell/trace-mapping');
 
 const repoRoot = path.join(__dirname, '..', '..');
-const tool = path.join(repoRoot, 'build', 'tools', 'js_print');
+// VANTLE_JS_PRINT points at another build of the tool (the sanitizer build, say).
+const tool = process.env.VANTLE_JS_PRINT || path.join(repoRoot, 'build', 'tools', 'js_print');
 
 function listDir(dir, pattern) {
   if (!fs.existsSync(dir)) return [];

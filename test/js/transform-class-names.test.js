@@ -120,6 +120,11 @@ test('classNameList: plain names, patterns, the empty pattern and entries that n
   assert.deepEqual(drainLogs(), []);
 });
 
+test('with the empty pattern an event handler identifier is recorded like a class value', () => {
+  const code = component('onClick={handler}', { classNameList: ['//'], prelude: '  const handler = "btn";' });
+  assert.ok(code.includes('const handler = "#btn"'));
+});
+
 test('with an empty classNameList the helper calls are still rewritten', () => {
   const code = component('className={cn("btn")}', { classNameList: [] });
   assert.ok(code.includes('className={cn("#btn")}'));
@@ -147,6 +152,11 @@ import { c as cx } from "@vantlejs/client";
 `;
   const result = transform(code);
   assert.ok(readable(result).includes('cx("#btn")'));
+  // Style imported under the local name c is a helper too.
+  const asC = `import { Style, Style as c } from "@vantlejs/client";
+function A() { return <div title={c("btn")}>${styles}</div>; }
+`;
+  assert.ok(readable(transform(asC)).includes('c("#btn")'));
 });
 
 test('variables used as class values are rewritten in the third walk', () => {

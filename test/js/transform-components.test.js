@@ -23,10 +23,11 @@ test('declarations that make a name a component for its vantle property', () => 
     ['const { A } = { A: () => null };', false],
     ['const A = memo(Other);', false],
     ['function A();', false],
+    ['function A(x: string): null;\nfunction A(x: any) { return null; }', true],
   ];
   for (const [declaration, registered] of cases) {
     const code = `${declaration}\nA.vantle = \`.a { color: red; }\`;\n`;
-    const path = declaration.includes(' as ') || declaration.endsWith('();') ? 'a.ts' : 'a.jsx';
+    const path = /\bas\b|\(\);|: /.test(declaration) ? 'a.ts' : 'a.jsx';
     assert.equal(transform(code, { path }) !== null, registered, declaration);
   }
 });

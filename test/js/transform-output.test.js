@@ -3,6 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
 const { transform, makeOutDir, drainLogs } = require('./support/transform.js');
 
 const component = (css = '.a { color: red; }') => `import { Style } from "@vantlejs/client";
@@ -122,6 +123,19 @@ test('the source map JSON has its five members in order, the path and the origin
     assert.ok(!/\s/.test(sourcemap.replace(/"(?:[^"\\]|\\.)*"/g, '')), 'no white space between tokens');
   }
   assert.ok(transform(source, { path: 'src\\win\\A.jsx' }).sourcemap.includes('"sources":["src\\\\win\\\\A.jsx"]'));
+});
+
+test('the source map leads the printed code back to the original text, past the inserted import', () => {
+  const source = `// leading comment\n${component()}`;
+  const result = transform(source);
+  const trace = new TraceMap(result.sourcemap);
+  const printedLines = result.code.split('\n');
+  const line = printedLines.findIndex((text) => text.includes('function A'));
+  const column = printedLines[line].indexOf('function A');
+  const original = originalPositionFor(trace, { line: line + 1, column });
+  const sourceLines = source.split('\n');
+  assert.equal(original.line, sourceLines.findIndex((text) => text.includes('function A')) + 1);
+  assert.equal(original.column, sourceLines[original.line - 1].indexOf('function A'));
 });
 
 test('logs hold the entries of earlier null calls, then this call\'s own, in order', () => {

@@ -100,8 +100,8 @@ test('style objects become CSS lines', () => {
     ["{ '&:hover': { backgroundColor: 'red' } }", '&:hover  { background-color: red;\n }\n'],
     ['{ marginTop: -8, zIndex: +2, top: -0 }', 'margin-top: -8;\nz-index: +2;\ntop: -0;\n'],
     ['{ flag: !0, width: 10n, left: -x, right: -(1) }', 'flag: ;\nwidth: ;\nleft: ;\nright: ;\n'],
-    ['{ a: 1.50, b: 0x10, c: 1e21, d: 1e-7, e: 1e400 }',
-      `a: 1.5;\nb: 16;\nc: 1${'0'.repeat(21)};\nd: 0.0000001;\ne: inf;\n`],
+    ['{ a: 1.50, b: 0x10, c: 1e21, d: 1e-7, e: 1e-400 }',
+      `a: 1.5;\nb: 16;\nc: 1${'0'.repeat(21)};\nd: 0.0000001;\ne: 0;\n`],
     ["{ content: 'it\\'s' }", "content: it's;\n"],
     ['{ WebkitTransition: 0, fontSize2X: 0, "--mainColor": 0, ABC: 0, Étage: 0 }',
       'webkit-transition: 0;\nfont-size2-x: 0;\n--main-color: 0;\na-b-c: 0;\nétage: 0;\n'],
@@ -111,6 +111,10 @@ test('style objects become CSS lines', () => {
   for (const [object, css] of cases) {
     assert.deepEqual(texts(`Button.vantle = vantle(${object}, ignored);`), [css], object);
   }
+});
+
+test('a number literal too large for a double writes inf', () => {
+  assert.deepEqual(texts('Button.vantle = vantle({ e: 1e400, f: -1e400 });'), ['e: inf;\nf: -inf;\n']);
 });
 
 test('the vantle callee is compared by name only', () => {

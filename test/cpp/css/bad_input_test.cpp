@@ -25,6 +25,13 @@ TEST(BadInput, DeepNestingIsAnError) {
   }
 }
 
+// Every "&" copies the parent: "& &" doubles the selector at each level, which must end in an error.
+TEST(BadInput, ExponentialSelectorGrowthIsAnError) {
+  testing::Compiled result = compile(".a{" + repeat("& &{", 40) + "c:d" + repeat("}", 41));
+  // The fifteenth level (column 60) would pass 65536 components.
+  EXPECT_EQ(result.css, "Overflowed the maximum nesting depth at src/Button.tsx:0:0:60");
+}
+
 TEST(BadInput, ModerateNestingWorks) {
   testing::Compiled result = compile(repeat(".a{", 40) + "color:red" + repeat("}", 40));
   ASSERT_TRUE(result.ok) << result.css;
@@ -44,6 +51,14 @@ TEST(BadInput, InvalidUtf8IsReadAsReplacementCharacters) {
   ASSERT_TRUE(result.ok) << result.css;
   // Each byte of an invalid sequence becomes one U+FFFD.
   EXPECT_EQ(result.css, ".a\xEF\xBF\xBD\xEF\xBF\xBD {\n  b: \"\xEF\xBF\xBD\xEF\xBF\xBD\";\n}\n");
+}
+
+// The reference compiler prints a leading byte order mark back into the output.
+TEST(BadInput, ByteOrderMarkIsNotPrinted) {
+  EXPECT_EQ(compile("\xEF\xBB\xBF"
+                    "a{b:c}")
+                .css,
+            "a {\n  b: c;\n}\n");
 }
 
 TEST(BadInput, GarbageNeverCrashes) {

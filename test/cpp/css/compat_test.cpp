@@ -26,7 +26,7 @@ TEST(CompatPrefixes, ModuleTargets) {
       {PrefixFeature::BackgroundClipText, W},  // Chrome 109
       {PrefixFeature::BoxDecorationBreak, W},  // Chrome 109, Safari
       {PrefixFeature::PrintColorAdjust, W},
-      {PrefixFeature::TextSizeAdjust, W},  // iOS only: Firefox's prefix is for Android 140+
+      {PrefixFeature::TextSizeAdjust, W | M},  // iOS Safari; Firefox for Android
       {PrefixFeature::Stretch, W | M},
       {PrefixFeature::ImageSet, W},
       {PrefixFeature::Autofill, W},

@@ -66,7 +66,8 @@ TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
       {"background-clip: padding-box", "background-clip: padding-box"},
       {"box-decoration-break: clone", "-webkit-box-decoration-break: clone; box-decoration-break: clone"},
       {"print-color-adjust: exact", "-webkit-print-color-adjust: exact; print-color-adjust: exact"},
-      {"text-size-adjust: 100%", "-webkit-text-size-adjust: 100%; text-size-adjust: 100%"},
+      {"text-size-adjust: 100%",
+       "-webkit-text-size-adjust: 100%; -moz-text-size-adjust: 100%; text-size-adjust: 100%"},
       {"text-emphasis: dot", "-webkit-text-emphasis: dot; text-emphasis: dot"},
       {"text-decoration: underline dotted",
        "-webkit-text-decoration: underline dotted; text-decoration: underline dotted"},
@@ -86,6 +87,12 @@ TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
 TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
   const Case cases[] = {
       {"-webkit-transition: all 1s; transition: all 1s", "transition: all 1s"},
+      {"transition: all 1s; -webkit-transition: all 2s", "transition: all 1s"},
+      // Before the standard one with another value, a prefixed declaration is the author's fallback.
+      {"-webkit-transition: -webkit-transform 1s; transition: transform 1s",
+       "-webkit-transition: -webkit-transform 1s; transition: transform 1s"},
+      {"-moz-user-select: text; user-select: none",
+       "-moz-user-select: text; -webkit-user-select: none; user-select: none"},
       {"-webkit-appearance: none; -moz-appearance: none; appearance: none", "appearance: none"},
       {"-webkit-backdrop-filter: blur(1px); backdrop-filter: blur(1px)", "backdrop-filter: blur(1px)"},
       {"-moz-tab-size: 4; -o-tab-size: 4; tab-size: 4", "tab-size: 4"},
@@ -119,6 +126,14 @@ TEST(LowerDeclarations, ValueLowerings) {
       {"color-scheme: normal", "color-scheme: normal"},
       {"display: inline flex", "display: inline-flex"},
       {"display: block flow", "display: block"},
+      {"transition: user-select 1s, color 2s",
+       "transition: -webkit-user-select 1s, user-select 1s, color 2s"},
+      {"transition: 1s -webkit-transform, 1s transform", "transition: 1s transform"},
+      {"transition: 1s -webkit-transform", "transition: 1s -webkit-transform"},  // nothing to stand in for it
+      {"transition-property: mask-image", "transition-property: -webkit-mask-image, mask-image"},
+      {"background-image: image-set(\"a.png\" 1x, url(b.png) 2x)",
+       "background-image: -webkit-image-set(url(\"a.png\") 1x, url(b.png) 2x); "
+       "background-image: image-set(\"a.png\" 1x, url(b.png) 2x)"},
       {"--c: light-dark(#000, #fff)", "--c: var(--lightningcss-light, #000) var(--lightningcss-dark, #fff)"},
   };
   check(std::begin(cases), std::end(cases), default_browser_targets());
@@ -133,6 +148,13 @@ TEST(LowerDeclarations, ConditionalDeclarations) {
   EXPECT_EQ(lowered.conditional[0].condition, "@supports (color: lab(0% 0 0))");
   EXPECT_EQ(print_block(lowered.conditional[0].declarations),
             "--a: lab(66.1711% -31.3595 -12.905); --b: lab(50% 40 30)");
+
+  // With a var() in the value, a second declaration would not act as a fallback either.
+  std::vector<DeclarationText> shadow = parse_block("box-shadow: 0 0 var(--d) oklch(0% 0 0 / 0.2)");
+  lowered = lower_declarations(shadow, targets);
+  EXPECT_EQ(print_block(lowered.declarations), "box-shadow: 0 0 var(--d) #00000033");
+  ASSERT_EQ(lowered.conditional.size(), 1u);
+  EXPECT_EQ(print_block(lowered.conditional[0].declarations), "box-shadow: 0 0 var(--d) lab(0% 0 0 / 0.2)");
 
   std::vector<DeclarationText> scheme = parse_block("color-scheme: light dark");
   lowered = lower_declarations(scheme, targets);

@@ -76,6 +76,8 @@ TEST(ScopedNames, AtRuleNames) {
   // The reference compiler leaves `system: extends` unscoped; the extended style is a scoped name too.
   EXPECT_EQ(compact("@counter-style foo{system:extends bar;fallback:decimal}", true),
             "@counter-style qBu-ea_foo{system:extends qBu-ea_bar;fallback:decimal}");
+  EXPECT_EQ(compact("@counter-style foo{system:cyclic;fallback:baz}", true),
+            "@counter-style qBu-ea_foo{system:cyclic;fallback:qBu-ea_baz}");
   EXPECT_EQ(compact("@layer base{:global(a){b:c}}", true), "@layer base{a{b:c}}");
   EXPECT_EQ(compact("@-moz-document url-prefix(){.a{b:c}}", true),
             "@-moz-document url-prefix(){.qBu-ea_a{b:c}}");

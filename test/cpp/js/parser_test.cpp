@@ -247,6 +247,8 @@ TEST(ParserTest, BadInputIsAnError) {
         for (int i = 0; i < 30000; ++i) s += "<a>";
         return s;
       }(),
+      "a || )",
+      "a ?? ]",
       "a \xff b",
       std::string("a\0b", 3),
       "\xe2\x82",
@@ -257,6 +259,41 @@ TEST(ParserTest, BadInputIsAnError) {
   }
   Parsed nested_types(std::string("let x: ") + std::string(100000, '['), ts());
   EXPECT_FALSE(nested_types.ok());
+}
+
+// Every prefix of a program that touches most of the grammar ends in an error or a program, never a crash
+// (the error paths meet half-built nodes).
+TEST(ParserTest, EveryTruncationIsHandled) {
+  const std::string source = R"(#!/bin/x
+'use strict';
+import D, { a as b, type T } from "m" with { type: "json" };
+export default class C<T extends U = V> extends B<T> implements I {
+  @dec() static #p?: number = 1; accessor q; declare r: string;
+  constructor(private readonly x: number) { super(); }
+  async *m<K>(this: C, [a, ...b]: K[] = [], { c = 1, ...d } = {}): AsyncGenerator<K> {
+    for await (const e of f) yield* e;
+    label: for (let i = 0; i < 10; i++) { if (i) continue label; else break; }
+    try { throw new Error(`a${b}c`); } catch ({ message }) { } finally { }
+    switch (x) { case 1: return x ?? y; default: }
+    return (a as any)!.b?.[c]?.(d) satisfies E, <div a="1" {...b}>{c}<e.f /></div>;
+  }
+  static { let z = /re[g]/giu.test(x) ? a => a : async (b) => { await b; }; }
+}
+type M<T> = { readonly [K in keyof T as `k${K & string}`]-?: T[K] extends infer R ? R : never };
+declare module "x" { export function f(...args: any[]): void; }
+enum E { A = 1, B = A << 2 }
+namespace N.O { export const v = 1; }
+)";
+  for (std::size_t n = 0; n <= source.size(); ++n) {
+    util::Arena arena;
+    ParseResult result = parse(std::string_view(source).substr(0, n), tsx(), arena);
+    ASSERT_NE(result.program, nullptr);
+    if (!result.errors.empty()) {
+      EXPECT_TRUE(result.program->body.empty());
+    }
+  }
+  Parsed whole(source, tsx());
+  EXPECT_TRUE(whole.ok()) << whole.result.errors[0].message << " at " << whole.result.errors[0].offset;
 }
 
 }  // namespace

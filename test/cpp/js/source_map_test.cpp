@@ -55,6 +55,22 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
+TEST(SourceMap, LineIndexCountsForwardAsItsTableDoes) {
+  std::string text = "a\r\nbé\xE2\x80\xA8😀c\rd\n\ne";
+  LineIndex forward(text);
+  LineIndex backward(text);
+  std::vector<TextPosition> expected(text.size() + 1);
+  for (size_t i = text.size() + 1; i-- > 0;) expected[i] = backward.position(static_cast<uint32_t>(i));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    bool inside_character = i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    bool inside_crlf = i > 0 && text[i - 1] == '\r' && i < text.size() && text[i] == '\n';
+    if (inside_character || inside_crlf) continue;
+    TextPosition p = forward.position(static_cast<uint32_t>(i));
+    EXPECT_EQ(p.line, expected[i].line) << i;
+    EXPECT_EQ(p.column, expected[i].column) << i;
+  }
+}
+
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
   SourceMapBuilder builder;
   uint32_t foo = builder.name_index("foo");
@@ -73,7 +89,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   SourceMap map;
   map.names = {"a", "b\"c"};
   map.sources = {"C:\\src\\app.tsx"};
-  map.sources_content = {std::string("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
+  map.sources_content = {std::string_view("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
   map.mappings = "AAAA";
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"

@@ -17,12 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSuite = "node_modules/test262-parser-tests";
 
-// Files of fail/ that today's standard accepts: '\8' and '\9' escapes, U+2028/U+2029 in strings,
-// class fields, and the Annex B initialiser in `for (var x = 1 in y)`.
+// Files of fail/ and early/ that today's standard accepts: '\8' and '\9' escapes, U+2028/U+2029 in
+// strings, class fields, the Annex B initialiser in `for (var x = 1 in y)`, and (early/) duplicate
+// function declarations in sloppy-mode blocks (Annex B).
 const std::set<std::string> kValidToday = {
-    "0d5e450f1da8a92a.js", "647e21f8f157c338.js", "748656edbfb2d0bb.js",
-    "79f882da06f88c9f.js", "8af69d8f15295ed2.js", "92b6af54adef3624.js",
-    "98204d734f8c72b3.js", "e3fbcf63d7e43ead.js", "ef81b93cf9bdb4ec.js",
+    "0d5e450f1da8a92a.js", "647e21f8f157c338.js", "748656edbfb2d0bb.js", "79f882da06f88c9f.js",
+    "8af69d8f15295ed2.js", "92b6af54adef3624.js", "98204d734f8c72b3.js", "e3fbcf63d7e43ead.js",
+    "ef81b93cf9bdb4ec.js", "12a74c60f52a60de.js", "1aff49273f3e3a98.js", "be7329119eaa3d47.js",
+    "ec31fa5e521c5df4.js",
 };
 
 std::vector<fs::path> files_in(const std::string& folder) {
@@ -54,10 +56,12 @@ TEST_F(Test262, AcceptsValidPrograms) {
     for (const fs::path& file : files_in(folder)) EXPECT_TRUE(parses(file)) << file;
 }
 
-TEST_F(Test262, RejectsSyntaxErrors) {
-  for (const fs::path& file : files_in("fail")) {
-    if (kValidToday.count(file.filename().string())) continue;
-    EXPECT_FALSE(parses(file)) << file;
+TEST_F(Test262, RejectsSyntaxAndEarlyErrors) {
+  for (const char* folder : {"fail", "early"}) {
+    for (const fs::path& file : files_in(folder)) {
+      if (kValidToday.count(file.filename().string())) continue;
+      EXPECT_FALSE(parses(file)) << file;
+    }
   }
 }
 

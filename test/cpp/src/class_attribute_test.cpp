@@ -7,7 +7,7 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-TEST(IsClassAttributeName, PlainAndPatternEntries) {
+TEST(ClassAttributeMatcher, PlainAndPatternEntries) {
   const Entries defaults = {"className", "class"};
   const struct {
     Entries entries;
@@ -41,19 +41,19 @@ TEST(IsClassAttributeName, PlainAndPatternEntries) {
       {{"/[/", "className"}, "className", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(is_class_attribute_name(c.entries, c.name), c.matches)
+    EXPECT_EQ(ClassAttributeMatcher(c.entries).matches(c.name), c.matches)
         << (c.entries.empty() ? "(empty)" : c.entries.front()) << " vs " << c.name;
   }
 }
 
-TEST(IsClassAttributeName, PatternsBeyondTheEngineLimitsNeverMatch) {
+TEST(ClassAttributeMatcher, PatternsBeyondTheEngineLimitsNeverMatch) {
   const std::string deep = std::string(251, '(') + "a" + std::string(251, ')');
   const std::string shallow = std::string(250, '(') + "a" + std::string(250, ')');
-  EXPECT_FALSE(is_class_attribute_name({"/" + deep + "/"}, "a"));
-  EXPECT_TRUE(is_class_attribute_name({"/" + shallow + "/"}, "a"));
+  EXPECT_FALSE(ClassAttributeMatcher({"/" + deep + "/"}).matches("a"));
+  EXPECT_TRUE(ClassAttributeMatcher({"/" + shallow + "/"}).matches("a"));
   // A compiled form beyond the size limit, and one within it.
-  EXPECT_FALSE(is_class_attribute_name({"/\\pL{1000}/"}, std::string(1000, 'a')));
-  EXPECT_TRUE(is_class_attribute_name({"/\\pL{300}/"}, std::string(300, 'a')));
+  EXPECT_FALSE(ClassAttributeMatcher({"/\\pL{1000}/"}).matches(std::string(1000, 'a')));
+  EXPECT_TRUE(ClassAttributeMatcher({"/\\pL{300}/"}).matches(std::string(300, 'a')));
 }
 
 }  // namespace

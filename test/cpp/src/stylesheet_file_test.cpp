@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "src/logger.h"
@@ -16,6 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
+
+// Whether `text` is 1 to `max_length` characters from `alphabet`.
+bool is_made_of(std::string_view text, std::string_view alphabet, size_t max_length) {
+  return !text.empty() && text.size() <= max_length &&
+         text.find_first_not_of(alphabet) == std::string_view::npos;
+}
+
+bool is_hex_css_name(std::string_view name) {
+  return name.ends_with(".css") && is_made_of(name.substr(0, name.size() - 4), "0123456789abcdef", 16);
+}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,7 +51,7 @@ TEST_F(StylesheetFileTest, NameIsTheHexHashOfThePathBytes) {
   const std::string names[] = {css_file_name("src/A.tsx", false), css_file_name("src/a.tsx", false),
                                css_file_name("src\\a.tsx", false), css_file_name("./src/a.tsx", false)};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_TRUE(std::regex_match(names[i], std::regex("[0-9a-f]{1,16}\\.css"))) << names[i];
+    EXPECT_TRUE(is_hex_css_name(names[i])) << names[i];
     for (size_t j = i + 1; j < 4; ++j) EXPECT_NE(names[i], names[j]);
   }
   EXPECT_TRUE(take_log_entries().empty());
@@ -67,7 +76,10 @@ TEST_F(StylesheetFileTest, TimestampSuffixFromTheClock) {
       EXPECT_EQ(logs[0].level, "warn");
     }
   }
-  EXPECT_TRUE(std::regex_match(css_file_name("abc", true), std::regex("ef09e0f4895a251d-\\d{13}\\.css")));
+  const std::string now = css_file_name("abc", true);
+  ASSERT_TRUE(now.starts_with("ef09e0f4895a251d-") && now.ends_with(".css")) << now;
+  const std::string_view digits = std::string_view(now).substr(17, now.size() - 21);
+  EXPECT_TRUE(digits.size() == 13 && is_made_of(digits, "0123456789", 13)) << now;
 }
 
 TEST_F(StylesheetFileTest, WritesTheJoinedTextsAndTruncates) {
