@@ -382,7 +382,8 @@ class StyleSheetParser {
       rule.prelude.assign(prelude.begin(), prelude.end());
       if (at.block) {
         rule.has_block = true;
-        rule.block = std::move(at.block->children);
+        const auto contents = trim(at.block->children);
+        rule.block.assign(contents.begin(), contents.end());
       }
     }
   }

@@ -367,9 +367,12 @@ class Printer {
   void print_unknown(const Rule& rule) {
     out_ += '@';
     serialize_identifier(rule.at_name, out_);
-    if (!rule.prelude.empty()) {
+    // Tokens that print as nothing (a bad string or URL) leave no blank behind the name.
+    std::string prelude;
+    ValueWriter(prelude, nullptr).write(rule.prelude);
+    if (!prelude.empty()) {
       out_ += ' ';
-      write_value(rule.prelude);
+      out_ += prelude;
     }
     if (!rule.has_block) {
       out_ += ';';

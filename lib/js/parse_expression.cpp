@@ -297,7 +297,10 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
         error(l->start, "Unary operator used immediately before exponentiation expression");
         return left;
       }
+      // Right-associative: each operator nests one level deeper.
+      if (!enter()) return left;
       right_operand = parse_binary(precedence - 1, parse_unary(), right_start);
+      leave();
     } else {
       right_operand = parse_binary(precedence, parse_unary(), right_start);
     }

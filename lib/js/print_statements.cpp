@@ -100,7 +100,13 @@ void Printer::keep_blank_line(const Node* previous, const Node* next) {
   int breaks = 0;
   for (SourceOffset i = previous->end; i < next->start; ++i) {
     char c = source_[i];
-    if (c == '\n') {
+    if (c == '/' && i + 1 < next->start && (source_[i + 1] == '*' || source_[i + 1] == '/')) {
+      // Line breaks inside a comment are the comment's own, not blank lines between statements.
+      const auto end = source_[i + 1] == '*' ? source_.find("*/", i + 2) : source_.find('\n', i + 2);
+      if (end == std::string_view::npos || end >= next->start) return;
+      i = static_cast<SourceOffset>(source_[i + 1] == '*' ? end + 1 : end - 1);
+      breaks = 0;
+    } else if (c == '\n') {
       if (++breaks == 2) {
         out_.newline();
         return;
