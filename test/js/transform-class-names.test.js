@@ -41,6 +41,9 @@ test('class words are replaced piece by piece at single spaces', () => {
     // A class string is printed from its value, whatever its quotes were.
     ["className='btn'", 'className="#btn"'],
     ["className='unknown'", 'className="unknown"'],
+    // Character references stay as written, so the value JSX reads keeps its meaning.
+    ['className="a&amp;b btn"', 'className="a&amp;b #btn"'],
+    ["className='say \"hi\" btn'", "className='say \"hi\" #btn'"],
   ];
   for (const [attribute, expected] of cases) assert.ok(component(attribute).includes(expected), attribute);
 });
