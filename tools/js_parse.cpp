@@ -3,8 +3,6 @@
 // Prints "ok PATH" or "error PATH:OFFSET: MESSAGE" per file; exits 1 when any file failed.
 // With --repeat N, parses each file N times and prints "bench PATH BYTES SECONDS ARENA_BYTES PEAK_RSS_BYTES"
 // (best run) instead.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,16 @@ namespace {
 
 bool ends_with(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The process's peak resident size (VmHWM), which unlike getrusage() does not count the parent that
+// forked it.
+long peak_resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024L;
+  return 0;
 }
 
 }  // namespace
@@ -70,10 +78,8 @@ int main(int argc, char** argv) {
           arena_bytes = arena.bytes_reserved();
           if (!result.errors.empty()) status = 1;
         }
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::cout << "bench " << arg << " " << source.size() << " " << best << " " << arena_bytes << " "
-                  << usage.ru_maxrss * 1024L << "\n";
+                  << peak_resident_bytes() << "\n";
         continue;
       }
       vantle::util::Arena arena;

@@ -54,6 +54,7 @@ struct Value {
   uint32_t offset = 0;      // byte offset of the token's start in the parsed text
   uint32_t end_offset = 0;  // byte offset of its end; for blocks and functions, of the closing token
   float number = 0;         // Percentage: as written (50 for 50%)
+  int32_t int_value = 0;    // is_integer: the value exactly, clamped to 32 bits
   std::string text;
   std::vector<Value> children;
 };

@@ -16,6 +16,7 @@ Value convert(const Token& token) {
   value.has_sign = token.has_sign;
   value.is_id = token.is_id;
   value.number = token.number;
+  value.int_value = token.int_value;
   switch (token.kind) {
     case TokenKind::Ident:
       value.kind = ValueKind::Ident;

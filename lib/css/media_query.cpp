@@ -116,7 +116,7 @@ MediaFeature parse_feature(const Value& block) {
       return feature;
     }
     if (auto op = read_operator(c)) {
-      check_range_feature(feature.name, block.offset);
+      check_range_feature(feature.name, block.end_offset);
       feature.form = MediaFeature::Form::Range;
       feature.op = *op;
       feature.value = read_value(c);
@@ -132,7 +132,7 @@ MediaFeature parse_feature(const Value& block) {
   c.skip_whitespace();
   if (low.empty() || !op || !c.is(ValueKind::Ident)) fail_invalid(c.offset());
   feature.name = ascii_lower(c.next().text);
-  check_range_feature(feature.name, block.offset);
+  check_range_feature(feature.name, block.end_offset);
   c.skip_whitespace();
   if (c.at_end()) {
     feature.form = MediaFeature::Form::Range;
@@ -154,6 +154,15 @@ MediaFeature parse_feature(const Value& block) {
 }
 
 MediaCondition parse_condition(TokenCursor& c, bool allow_or);
+
+// The end of a query (or a comma before the next one); a token there is reported where the white
+// space before it began.
+void expect_end(TokenCursor& c, bool comma_ends) {
+  uint32_t start = c.offset();
+  c.skip_whitespace();
+  if (c.at_end() || (comma_ends && c.is(ValueKind::Comma))) return;
+  fail("Unexpected token " + describe_token(c.peek()), start);
+}
 
 // "( condition )", "( feature )" or a general-enclosed function or block.
 MediaCondition parse_in_parens(TokenCursor& c) {
@@ -190,8 +199,12 @@ MediaCondition parse_condition(TokenCursor& c, bool allow_or) {
     return negation;
   }
   MediaCondition first = parse_in_parens(c);
+  std::size_t after_first = c.position();
   c.skip_whitespace();
-  if (c.at_end() || !(is_ident(c, "and") || (allow_or && is_ident(c, "or")))) return first;
+  if (c.at_end() || !(is_ident(c, "and") || (allow_or && is_ident(c, "or")))) {
+    c.set_position(after_first);  // the white space belongs to what follows the condition
+    return first;
+  }
   MediaCondition combined;
   combined.kind = is_ident(c, "and") ? MediaCondition::Kind::And : MediaCondition::Kind::Or;
   std::string_view joiner = combined.kind == MediaCondition::Kind::And ? "and" : "or";
@@ -199,7 +212,9 @@ MediaCondition parse_condition(TokenCursor& c, bool allow_or) {
   while (is_ident(c, joiner)) {
     c.next();
     combined.operands.push_back(parse_in_parens(c));
+    std::size_t after_operand = c.position();
     c.skip_whitespace();
+    if (!is_ident(c, joiner)) c.set_position(after_operand);
   }
   return combined;
 }
@@ -233,19 +248,18 @@ MediaQuery parse_query(TokenCursor& c) {
       }
       if (is_reserved_type(word)) fail_invalid(c.offset());
       query.media_type = std::move(word);
+      uint32_t after_type = c.offset();
       c.skip_whitespace();
       if (c.at_end() || c.is(ValueKind::Comma)) return query;
-      if (!is_ident(c, "and")) c.fail_unexpected();
+      if (!is_ident(c, "and")) fail("Unexpected token " + describe_token(c.peek()), after_type);
       c.next();
       query.condition = parse_condition(c, false);
-      c.skip_whitespace();
-      if (!c.at_end() && !c.is(ValueKind::Comma)) c.fail_unexpected();
+      expect_end(c, true);
       return query;
     }
   }
   query.condition = parse_condition(c, true);
-  c.skip_whitespace();
-  if (!c.at_end() && !c.is(ValueKind::Comma)) c.fail_unexpected();
+  expect_end(c, true);
   return query;
 }
 
@@ -299,8 +313,7 @@ MediaQueryList parse_media_query_list(std::span<const Value> tokens, uint32_t en
 MediaCondition parse_media_condition(std::span<const Value> tokens, uint32_t end_offset) {
   TokenCursor c(tokens, end_offset);
   MediaCondition condition = parse_condition(c, true);
-  c.skip_whitespace();
-  if (!c.at_end()) c.fail_unexpected();
+  expect_end(c, false);
   return condition;
 }
 

@@ -14,10 +14,15 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string number_text(const Value& token) {
-  std::string out;
-  serialize_number(token.number, token.is_integer, token.has_sign, out);
-  return out;
+// A number as the reference compiler's messages show it: "1.0", "0.5", with the integer value if any.
+std::string number_fields(const Value& token, float value, const char* value_name) {
+  std::string number;
+  serialize_number(value, true, false, number);
+  if (number.find_first_of(".e") == std::string::npos) number += ".0";
+  std::string integer =
+      token.is_integer ? "Some(" + std::to_string(static_cast<long long>(token.number)) + ")" : "None";
+  return std::string("{ has_sign: ") + (token.has_sign ? "true" : "false") + ", " + value_name + ": " +
+         number + ", int_value: " + integer;
 }
 
 }  // namespace
@@ -41,11 +46,12 @@ std::string describe_token(const Value& token) {
     case ValueKind::BadUrl:
       return "BadUrl(" + quoted(token.text) + ")";
     case ValueKind::Number:
-      return "Number(" + number_text(token) + ")";
+      return "Number " + number_fields(token, token.number, "value") + " }";
     case ValueKind::Percentage:
-      return "Percentage(" + number_text(token) + ")";
+      return "Percentage " + number_fields(token, token.number / 100, "unit_value") + " }";
     case ValueKind::Dimension:
-      return "Dimension(" + number_text(token) + quoted(token.text) + ")";
+      return "Dimension " + number_fields(token, token.number, "value") + ", unit: " + quoted(token.text) +
+             " }";
     case ValueKind::UnicodeRange:
       return "UnicodeRange(" + quoted(token.text) + ")";
     case ValueKind::Delim:

@@ -34,7 +34,8 @@ struct AtRule {
   Items prelude;
   uint32_t prelude_end = 0;
   Value* block = nullptr;
-  std::size_t next = 0;  // index of the first item after the rule
+  uint32_t end_offset = 0;  // where the enclosing sequence ends
+  std::size_t next = 0;     // index of the first item after the rule
 };
 
 AtRule split_at_rule(Items items, std::size_t i, uint32_t end_offset) {
@@ -47,6 +48,7 @@ AtRule split_at_rule(Items items, std::size_t i, uint32_t end_offset) {
     ++j;
   rule.prelude = items.subspan(i + 1, j - i - 1);
   rule.prelude_end = j < items.size() ? items[j].offset : end_offset;
+  rule.end_offset = end_offset;
   if (j < items.size() && items[j].kind == ValueKind::CurlyBlock) rule.block = &items[j];
   rule.next = j < items.size() ? j + 1 : j;
   return rule;
@@ -192,6 +194,7 @@ class StyleSheetParser {
         add_declaration(rule, std::move(declaration));
         continue;
       }
+      if (item.kind == ValueKind::CurlyBlock) fail("Unexpected end of input", item.offset);
       i = parse_qualified_rule(items, i, block.end_offset, &nested, rule.rules);
     }
   }
@@ -337,9 +340,14 @@ class StyleSheetParser {
     Rule& rule = out.emplace_back();
     rule.at_name = at.name;
     std::span<const Value> prelude = trim(at.prelude);
-    if (auto kind = group_rule_kind(at.name); kind && (at.block || *kind == RuleKind::LayerBlock)) {
+    if (auto kind = group_rule_kind(at.name)) {
       rule.kind = *kind;
       parse_group_prelude(rule, prelude, at);
+      if (!at.block && *kind != RuleKind::LayerBlock) {
+        // Only @layer has a statement form; the reference reports the missing block this way.
+        bool semicolon = at.prelude_end < at.end_offset;
+        fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
+      }
       if (!at.block) {
         rule.kind = RuleKind::LayerStatement;
       } else if (parent) {
@@ -441,9 +449,11 @@ class StyleSheetParser {
         name += c.next().text;
       }
       rule.names.push_back(std::move(name));
+      uint32_t after_name = c.offset();
       c.skip_whitespace();
       if (c.at_end()) break;
-      if (!c.is(ValueKind::Comma) || at.block) c.fail_unexpected();
+      if (!c.is(ValueKind::Comma) || at.block)
+        fail("Unexpected token " + describe_token(c.peek()), after_name);
       c.next();
     }
   }

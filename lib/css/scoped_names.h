@@ -16,11 +16,17 @@ class NameScoper {
   // The generated name of `local` (unescaped): hash text, "_", local name; recorded in the map.
   const std::string& generated(std::string_view local);
 
-  NameMap take_names() { return std::move(names_); }
+  NameMap take_names() {
+    index_.clear();
+    return std::move(names_);
+  }
 
  private:
   std::string hash_;
   NameMap names_;
+  // The same entries, looked up without building a key string; the views point at names_'s keys,
+  // which stay where they are while the map grows.
+  std::unordered_map<std::string_view, const std::string*> index_;
 };
 
 }  // namespace vantle::css

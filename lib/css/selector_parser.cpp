@@ -173,7 +173,7 @@ class SelectorParser {
     if (namespace_prefix) {
       c.next();  // "|"
       if (!c.is(ValueKind::Ident) && !c.is_delim('*')) {
-        if (c.at_end()) fail("Expected namespace: end of input", c.offset());
+        if (c.at_end()) fail("Invalid empty selector", c.offset());
         fail("Unexpected token in namespace selector: " + describe_token(c.peek()), c.peek().offset);
       }
     }
@@ -242,11 +242,11 @@ class SelectorParser {
     if (value.kind != ValueKind::Ident && value.kind != ValueKind::String)
       fail("Invalid value in attribute selector: " + describe_token(value), value.offset);
     attribute.value = value.text;
+    uint32_t after_value = c.offset();
     c.skip_whitespace();
     if (c.is(ValueKind::Ident)) {
       std::string flag = ascii_lower(c.peek().text);
-      if (flag != "i" && flag != "s")
-        fail("Unexpected token in attribute selector: " + describe_token(c.peek()), c.peek().offset);
+      if (flag != "i" && flag != "s") fail("Unexpected token " + describe_token(c.peek()), after_value);
       attribute.case_flag = flag[0];
       c.next();
       c.skip_whitespace();
@@ -306,7 +306,9 @@ class SelectorParser {
         fail("Invalid pseudo class after ::-webkit-scrollbar pseudo element", offset);
       return;
     }
-    if (!contains(kUserActionPseudoClasses, name))
+    // Logical combinations are accepted too; what they hold is not checked.
+    bool logical = name == "is" || name == "where" || name == "not" || name == "has";
+    if (!contains(kUserActionPseudoClasses, name) && !logical)
       fail(
           "Invalid pseudo class after pseudo element, only user action pseudo classes (e.g. :hover, :active) "
           "are allowed",
@@ -317,11 +319,21 @@ class SelectorParser {
     TokenCursor c(function);
     if (contains(kSelectorArgumentPseudoClasses, component.name)) {
       component.arguments = PseudoArguments::Selectors;
+      // :is() and :where() take forgiving lists, which may be empty.
+      c.skip_whitespace();
+      bool forgiving = component.name == "is" || component.name == "where";
+      if (forgiving && c.at_end()) return;
       component.selectors = parse_list(c, component.name == "has");
     } else if (contains(kNthPseudoClasses, component.name)) {
       component.arguments = PseudoArguments::Nth;
       c.skip_whitespace();
-      Nth nth = parse_nth(c);
+      Nth nth;
+      try {
+        nth = parse_nth(c);
+      } catch (ParseFailure& failure) {
+        failure.offset = function.end_offset;  // An+B errors point at the end of the arguments
+        throw;
+      }
       component.nth_a = nth.a;
       component.nth_b = nth.b;
       c.skip_whitespace();

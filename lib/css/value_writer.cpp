@@ -1,5 +1,7 @@
 #include "lib/css/value_writer.h"
 
+#include <cmath>
+
 #include "lib/css/serialize.h"
 
 namespace vantle::css {
@@ -17,6 +19,17 @@ void serialize_unit(std::string_view unit, std::string& out) {
   if (!exponent_like) return serialize_identifier(unit, out);
   out += unit[0] == 'e' ? "\\65 " : "\\45 ";
   serialize_name(unit.substr(1), out);
+}
+
+// Integers exactly as written (a single-precision value would round 2147483647); others in the
+// number form.
+void write_number(const Value& token, std::string& out) {
+  if (!token.is_integer) return serialize_number(token.number, false, token.has_sign, out);
+  if (token.has_sign && !std::signbit(token.number))
+    out += '+';
+  else if (token.int_value == 0 && std::signbit(token.number))
+    out += '-';  // "-0"
+  out += std::to_string(token.int_value);
 }
 
 const ScopedToken* find(std::span<const ScopedToken> scoped, const Value& token) {
@@ -213,14 +226,14 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
       out_ += ')';
       break;
     case ValueKind::Number:
-      serialize_number(token.number, token.is_integer, token.has_sign, out_);
+      write_number(token, out_);
       break;
     case ValueKind::Percentage:
-      serialize_number(token.number, token.is_integer, token.has_sign, out_);
+      write_number(token, out_);
       out_ += '%';
       break;
     case ValueKind::Dimension:
-      serialize_number(token.number, token.is_integer, token.has_sign, out_);
+      write_number(token, out_);
       serialize_unit(token.text, out_);
       break;
     case ValueKind::Colon:

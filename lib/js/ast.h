@@ -982,9 +982,10 @@ struct JSXMemberExpression : Node {
 
 struct JSXAttribute : Node {
   using Node::Node;
-  Node* name = nullptr;   // JSXIdentifier or JSXNamespacedName
-  Node* value = nullptr;  // nullptr, StringLiteral (raw: quotes included, no escapes),
-                          // JSXExpressionContainer, JSXElement or JSXFragment
+  Node* name = nullptr;  // JSXIdentifier or JSXNamespacedName
+  // nullptr, StringLiteral, JSXExpressionContainer, JSXElement or JSXFragment. A JSX string has no escapes:
+  // its value is the text between the quotes as written (entities not decoded), its raw the quoted text.
+  Node* value = nullptr;
 };
 
 struct JSXSpreadAttribute : Node {

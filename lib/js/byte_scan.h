@@ -1,5 +1,5 @@
 #pragma once
-// Word-at-a-time skipping over runs of bytes that need no attention (eight bytes per step).
+// Word-at-a-time skipping over runs of plain ASCII (eight bytes per step).
 
 #include <cstdint>
 #include <cstring>
@@ -18,9 +18,6 @@ inline bool has_byte(uint64_t word, unsigned char byte) {
   uint64_t x = word ^ (ones * byte);
   return ((x - ones) & ~x & highs) != 0;
 }
-inline bool has_byte_below(uint64_t word, unsigned char bound) {
-  return ((word - ones * bound) & ~word & highs) != 0;
-}
 }  // namespace byte_scan_detail
 
 // The index of the first byte at or after `i` that is non-ASCII, LF or CR; `size` when there is none.
@@ -34,22 +31,6 @@ inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t si
   while (i < size) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80 || c == '\n' || c == '\r') return i;
-    ++i;
-  }
-  return size;
-}
-
-// The index of the first byte at or after `i` that a JSON string must escape; `size` when there is none.
-inline size_t find_json_escape(const char* text, size_t i, size_t size) {
-  using namespace byte_scan_detail;
-  while (i + 8 <= size) {
-    uint64_t word = load(text + i);
-    if (has_byte_below(word, 0x20) || has_byte(word, '"') || has_byte(word, '\\')) break;
-    i += 8;
-  }
-  while (i < size) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == '"' || c == '\\') return i;
     ++i;
   }
   return size;

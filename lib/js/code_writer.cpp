@@ -7,7 +7,7 @@ namespace vantle::js {
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
   if (source) {
     source_lines_.emplace(*source);
-    mappings_.reserve(source->size() / 2);
+    mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
   }
   out_.reserve(expected_size);
 }

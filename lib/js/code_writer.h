@@ -52,7 +52,6 @@ class CodeWriter {
 
   // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
   void map(uint32_t source_offset, std::string_view name = {});
-  bool maps() const { return source_lines_.has_value(); }
 
   std::string take_code() && { return std::move(out_); }
   SourceMap take_map(std::string source_name, std::optional<std::string_view> source_content) &&;

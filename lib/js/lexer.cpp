@@ -413,6 +413,7 @@ void Lexer::scan_token() {
     return;
   }
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
+  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
   unsigned char c1 = at(pos_ + 1);
   unsigned char c2 = at(pos_ + 2);
   switch (c) {
@@ -505,7 +506,6 @@ void Lexer::scan_token() {
       break;
   }
   if (kCharClasses[c] & kDigit) return scan_number();
-  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);
   if (c >= 0x80) {
     std::uint32_t length;
     char32_t cp = decode_at(pos_, length);
@@ -521,10 +521,10 @@ void Lexer::scan_identifier(std::uint32_t start) {
   if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
     return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(start, source_.substr(start, p - start), false);
+  finish_identifier_token(source_.substr(start, p - start), false);
 }
 
-void Lexer::finish_identifier_token(std::uint32_t start, std::string_view name, bool escaped) {
+void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
   token_.end = pos_;
   token_.value = name;
   TokenKind kind = keyword_table().find(name);
@@ -538,7 +538,6 @@ void Lexer::finish_identifier_token(std::uint32_t start, std::string_view name, 
   } else {
     token_.kind = kind;
   }
-  (void)start;
 }
 
 // Identifiers with escapes or non-ASCII characters; `resume` is where the ASCII fast path stopped.
@@ -576,7 +575,7 @@ void Lexer::scan_identifier_slow(std::uint32_t start, std::uint32_t resume) {
   }
   pos_ = p;
   std::string_view name = escaped ? arena_.copy(buffer_) : source_.substr(start, p - start);
-  finish_identifier_token(start, name, escaped);
+  finish_identifier_token(name, escaped);
 }
 
 void Lexer::scan_private_identifier() {
@@ -650,6 +649,20 @@ void Lexer::scan_radix_number(int radix) {
 void Lexer::scan_number() {
   std::uint32_t start = pos_;
   unsigned char c = at(pos_);
+  // Fast path: a plain decimal integer of up to 15 digits (exact in a double).
+  if (c != '.' && (c != '0' || !(kCharClasses[at(pos_ + 1)] & kIdPart))) {
+    std::uint32_t p = pos_;
+    std::uint64_t value = 0;
+    while (p - pos_ < 15 && (kCharClasses[at(p)] & kDigit)) value = value * 10 + (source_[p++] - '0');
+    unsigned char next = at(p);
+    if (!(kCharClasses[next] & kIdPart) && next != '.' && next != '\\' && next < 0x80) {
+      pos_ = p;
+      token_.kind = TokenKind::Number;
+      token_.number = static_cast<double>(value);
+      token_.end = pos_;
+      return;
+    }
+  }
   if (c == '0') {
     unsigned char c1 = at(pos_ + 1) | 0x20;
     if (c1 == 'x') return scan_radix_number(16);

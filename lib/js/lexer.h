@@ -91,7 +91,7 @@ class Lexer {
   bool read_unicode_escape(char32_t& value);
   bool read_code_point_escape(char32_t& value);
   void append_code_point(char32_t c);
-  void finish_identifier_token(std::uint32_t start, std::string_view name, bool escaped);
+  void finish_identifier_token(std::string_view name, bool escaped);
   void check_after_number();
   void punctuator(TokenKind kind, std::uint32_t length);
   // Decodes the non-ASCII character at `pos`; returns its length in `length`.

@@ -193,13 +193,15 @@ Node* Parser::parse_assignment() {
   SourceOffset s = start();
   bool element = in_pattern_element_;
   in_pattern_element_ = false;
+  bool consequent = in_conditional_consequent_;
+  in_conditional_consequent_ = false;
   SourceOffset outer_pending = pending_cover_init_;
   pending_cover_init_ = 0;
   Node* result = nullptr;
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow()) {
+  } else if (Node* arrow = try_parse_arrow(consequent)) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();
@@ -239,10 +241,8 @@ Node* Parser::parse_conditional(Node* test, SourceOffset s) {
   node->test = test;
   std::uint32_t saved = context_;
   context_ &= ~kDisallowIn;
-  bool saved_consequent = in_conditional_consequent_;
-  in_conditional_consequent_ = true;
+  in_conditional_consequent_ = true;  // taken by the consequent's parse_assignment
   node->consequent = parse_assignment();
-  in_conditional_consequent_ = saved_consequent;
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   expect(TokenKind::Colon);
   node->alternate = parse_assignment();
@@ -949,7 +949,6 @@ Node* Parser::parse_property_definition() {
   auto* prop = make<Property>(NodeKind::Property, s);
   bool async = false, generator = false;
   PropertyKind pk = PropertyKind::Init;
-  Token first = tok();
   // Modifiers `async`, `get`, `set`, `*` apply unless the word is itself the key.
   auto modifier_applies = [&]() {
     TokenKind n = peek_kind();
@@ -987,7 +986,6 @@ Node* Parser::parse_property_definition() {
     prop->value = parse_method_function(start(), async, generator, mk, false, false);
     return finish(prop);
   }
-  (void)first;
   if (eat(TokenKind::Colon)) {
     in_pattern_element_ = true;
     prop->value = parse_assignment();
@@ -997,12 +995,6 @@ Node* Parser::parse_property_definition() {
   if (!is_identifier_name(key_token.kind) || computed || key_token.kind == TokenKind::String) {
     unexpected();
     return prop;
-  }
-  {
-    Lexer::State st = lexer_.save();
-    Token saved_tok = tok();
-    (void)st;
-    (void)saved_tok;
   }
   bool reference_ok = key_token.kind == TokenKind::Identifier || is_contextual_word(key_token.kind) ||
                       (is_strict_reserved_word(key_token.kind) && !has(kStrict) &&

@@ -56,11 +56,11 @@ static void check_parameters(Parser& p, NodeList<FormalParameter>& params, bool 
   names.resize(base);
 }
 
-FunctionBody* Parser::parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow) {
+FunctionBody* Parser::parse_function_body(bool simple_params, NodeList<FormalParameter>* params) {
   auto* body = make<FunctionBody>(NodeKind::FunctionBody, start());
   bool was_strict = has(kStrict);
   expect(TokenKind::LBrace);
-  parse_directives_and_statements(&body->directives, body->statements, TokenKind::RBrace, false);
+  parse_directives_and_statements(&body->directives, body->statements, TokenKind::RBrace);
   if (!failed() && !was_strict && has(kStrict)) {
     if (!simple_params) {
       error(body->start, "Illegal 'use strict' directive in function with non-simple parameter list");
@@ -68,7 +68,6 @@ FunctionBody* Parser::parse_function_body(bool simple_params, NodeList<FormalPar
     }
     if (params) check_parameters(*this, *params, true, true);
   }
-  (void)arrow;
   expect(TokenKind::RBrace);
   return finish(body);
 }
@@ -168,13 +167,11 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
   if (async) context_ |= kAwait;
   if (generator) context_ |= kYield;
   if (type_.typescript) fn->type_parameters = parse_type_parameters_opt();
-  bool is_constructor = is_method && (scope.context & kSuperCall) == 0 && false;
-  (void)is_constructor;
   parse_formal_parameters(fn->params, &fn->this_param, allow_parameter_properties_);
   allow_parameter_properties_ = false;
   if (failed()) return;
   for (FormalParameter* param : fn->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
-  if (type_.typescript && at(TokenKind::Colon)) fn->return_type = parse_return_type_annotation(false);
+  if (type_.typescript && at(TokenKind::Colon)) fn->return_type = parse_return_type_annotation();
   bool simple = is_simple_parameter_list(fn->params);
   if (!at(TokenKind::LBrace) && (type_.typescript || has(kAmbient))) {
     // An overload signature or ambient declaration.
@@ -184,7 +181,7 @@ void Parser::parse_function_rest(Function* fn, bool async, bool generator, bool 
     return;
   }
   bool was_strict = has(kStrict);
-  fn->body = parse_function_body(simple, &fn->params, false);
+  fn->body = parse_function_body(simple, &fn->params);
   if (failed()) return;
   if (!was_strict && has(kStrict) && fn->id) {
     std::string_view name = fn->id->name;
@@ -299,12 +296,12 @@ ArrowFunctionExpression* Parser::parse_arrow_head(SourceOffset s, bool async) {
   arrow->async = async;
   std::uint32_t saved = context_;
   if (async) context_ |= kAwait;
-  if (type_.typescript && at(TokenKind::Less)) arrow->type_parameters = parse_type_parameters_opt(true);
+  if (type_.typescript && at(TokenKind::Less)) arrow->type_parameters = parse_type_parameters_opt();
   if (failed()) return nullptr;
   parse_formal_parameters(arrow->params, nullptr, false);
   if (failed()) return nullptr;
   if (type_.typescript && at(TokenKind::Colon)) {
-    arrow->return_type = parse_return_type_annotation(true);
+    arrow->return_type = parse_return_type_annotation();
     if (failed()) return nullptr;
   }
   context_ = saved;
@@ -326,7 +323,7 @@ Node* Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   for (FormalParameter* param : arrow->params) declare_pattern(param->pattern, DeclarationKind::Parameter);
   if (at(TokenKind::LBrace)) {
     context_ &= ~kDisallowIn;
-    arrow->body = parse_function_body(simple, &arrow->params, true);
+    arrow->body = parse_function_body(simple, &arrow->params);
   } else {
     auto* body = make<FunctionBody>(NodeKind::FunctionBody, start());
     auto* statement = make<ExpressionStatement>(NodeKind::ExpressionStatement, start());
@@ -343,12 +340,25 @@ Node* Parser::parse_arrow_body(ArrowFunctionExpression* arrow) {
   return finish(arrow);
 }
 
-Node* Parser::try_parse_arrow() {
+Node* Parser::try_parse_arrow(bool conditional_consequent) {
   SourceOffset s = start();
   TokenKind k = kind();
   if (k == TokenKind::LParen) {
     int guess = paren_arrow_lookahead();
     if (guess == 0 || not_arrow_.count(s)) return nullptr;
+    if (conditional_consequent && type_.typescript) {
+      // `a ? (b) : c => d`: an arrow with a return type stands here only when a `:` follows it;
+      // otherwise `(b)` is the consequent and `c => d` the alternate.
+      Node* arrow = try_parse([&]() -> Node* {
+        ArrowFunctionExpression* head = parse_arrow_head(s, false);
+        if (!head) return nullptr;
+        Node* full = parse_arrow_body(head);
+        if (failed() || (head->return_type && !at(TokenKind::Colon))) return nullptr;
+        return full;
+      });
+      if (!arrow) not_arrow_.insert(s);
+      return arrow;
+    }
     ArrowFunctionExpression* head;
     if (guess == 1) {
       head = parse_arrow_head(s, false);
@@ -527,14 +537,12 @@ Class* Parser::parse_class(SourceOffset s, bool declaration, bool default_export
   }
   if (type_.typescript) cls->type_parameters = parse_type_parameters_opt();
   if (eat(TokenKind::Extends)) {
-    SourceOffset ss = start();
     Node* super_class = parse_left_hand_side();
     if (!failed() && super_class->kind == NodeKind::TSInstantiationExpression) {
       auto* inst = super_class->as<TSInstantiationExpression>();
       cls->super_type_arguments = inst->type_arguments;
       super_class = inst->expression;
     }
-    (void)ss;
     cls->super_class = super_class;
     if (type_.typescript && at(TokenKind::Less)) cls->super_type_arguments = parse_type_arguments();
   }
@@ -621,7 +629,7 @@ Node* Parser::parse_class_member(bool has_super, bool& seen_constructor) {
         context_ =
             (context_ & (kStrict | kModule | kAmbient)) | kSuperProperty | kStaticBlock | kInClassFieldInit;
         expect(TokenKind::LBrace);
-        parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace, false);
+        parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace);
         expect(TokenKind::RBrace);
         return finish(block);
       }
@@ -686,7 +694,6 @@ Node* Parser::parse_class_member(bool has_super, bool& seen_constructor) {
     method_kind = at(TokenKind::Get) ? MethodKind::Get : MethodKind::Set;
     next();
   }
-  Token key_token = tok();
   bool computed;
   std::uint32_t saved = context_;
   Node* key = parse_property_key(computed);
@@ -741,7 +748,6 @@ Node* Parser::parse_class_member(bool has_super, bool& seen_constructor) {
     unexpected();
     return nullptr;
   }
-  (void)key_token;
   auto* field =
       make<PropertyDefinition>(accessor ? NodeKind::AccessorProperty : NodeKind::PropertyDefinition, s);
   field->decorators = decorators;

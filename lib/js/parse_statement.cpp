@@ -6,57 +6,39 @@
 namespace vantle::js {
 
 void Parser::parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body,
-                                             TokenKind end, bool top_level) {
+                                             TokenKind end) {
   std::size_t base = scratch_.size();
   bool prologue = directives != nullptr;
-  std::size_t directive_base = scratch_.size();
   std::vector<Directive*> found;
+  SourceOffset octal_directive = 0;
+  bool has_octal_directive = false;
   while (!at(end) && !failed()) {
-    if (prologue) {
-      if (at(TokenKind::String)) {
-        Token string_token = tok();
-        Node* statement = parse_statement_list_item();
-        if (failed()) break;
-        auto* es =
-            statement->kind == NodeKind::ExpressionStatement ? statement->as<ExpressionStatement>() : nullptr;
-        if (es && es->expression->kind == NodeKind::StringLiteral) {
-          auto* d = make<Directive>(NodeKind::Directive, statement->start);
-          d->end = statement->end;
-          d->expression = es->expression->as<StringLiteral>();
-          found.push_back(d);
-          std::string_view raw = d->expression->raw;
-          if (raw == "'use strict'" || raw == "\"use strict\"") {
-            context_ |= kStrict;
-            // Octal escapes in earlier directives become errors too.
-            for (Directive* earlier : found)
-              if (earlier->expression->raw.find('\\') != std::string_view::npos) {
-                for (char c : earlier->expression->raw.substr(1))
-                  if (c >= '0' && c <= '9') {
-                    auto pos = earlier->expression->raw.find('\\');
-                    char n = earlier->expression->raw[pos + 1];
-                    if (n >= '0' && n <= '9' &&
-                        !(n == '0' && !(earlier->expression->raw[pos + 2] >= '0' &&
-                                        earlier->expression->raw[pos + 2] <= '9')))
-                      error(earlier->start, "Octal escapes are not allowed in strict mode");
-                    break;
-                  }
-              }
-          }
-          continue;
-        }
-        (void)string_token;
-        prologue = false;
-        scratch_.push_back(statement);
-        continue;
-      }
-      prologue = false;
-    }
+    bool string_start = prologue && at(TokenKind::String);
+    bool octal = string_start && (tok().flags & kLegacyOctal);
     Node* statement = parse_statement_list_item();
     if (failed()) break;
+    auto* es = string_start && statement->kind == NodeKind::ExpressionStatement
+                   ? statement->as<ExpressionStatement>()
+                   : nullptr;
+    if (es && es->expression->kind == NodeKind::StringLiteral) {
+      auto* d = arena_.make<Directive>(NodeKind::Directive, statement->start, statement->end);
+      d->expression = es->expression->as<StringLiteral>();
+      found.push_back(d);
+      if (octal && !has_octal_directive) {
+        has_octal_directive = true;
+        octal_directive = d->start;
+      }
+      std::string_view raw = d->expression->raw;
+      if (raw == "'use strict'" || raw == "\"use strict\"") {
+        context_ |= kStrict;
+        // An octal escape in an earlier directive is an error once the code turns strict.
+        if (has_octal_directive) error(octal_directive, "Octal escapes are not allowed in strict mode");
+      }
+      continue;
+    }
+    prologue = false;
     scratch_.push_back(statement);
   }
-  (void)top_level;
-  (void)directive_base;
   if (directives) directives->assign(arena_, found.data(), static_cast<std::uint32_t>(found.size()));
   body = list_from<Node>(base);
 }
@@ -320,7 +302,7 @@ BlockStatement* Parser::parse_block(bool new_scope) {
   expect(TokenKind::LBrace);
   std::uint32_t saved = context_;
   context_ &= ~kTopLevel;
-  parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace, false);
+  parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace);
   context_ = (context_ & ~kTopLevel) | (saved & kTopLevel);
   expect(TokenKind::RBrace);
   return finish(block);
@@ -896,9 +878,7 @@ Node* Parser::parse_import_declaration(SourceOffset s) {
           error(imported_token.start, "A string or reserved import name needs 'as'");
           return nullptr;
         }
-        Lexer::State st = lexer_.save();
-        Token t = imported_token;
-        (void)st;
+        const Token& t = imported_token;
         check_identifier(t);
         if (has(kStrict) && is_strict_reserved_word(t.kind))
           error(t.start, "Reserved word as import binding");
@@ -1008,7 +988,6 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       return finish(node);
     }
     if (at(TokenKind::Import)) {
-      SourceOffset is = start();
       next();
       ImportExportKind k = ImportExportKind::Value;
       if (at(TokenKind::Type) && peek_kind() != TokenKind::Eq) {
@@ -1016,9 +995,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
         k = ImportExportKind::Type;
       }
       BindingIdentifier* id = parse_binding_identifier();
-      auto* decl = parse_import_equals(s, true, k, id);
-      (void)is;
-      return decl;
+      return parse_import_equals(s, true, k, id);
     }
   }
   ImportExportKind export_kind = ImportExportKind::Value;
@@ -1080,8 +1057,11 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
       spec->local = parse_module_export_name();
       if (eat(TokenKind::As)) {
         spec->exported = parse_module_export_name();
+      } else if (spec->local->kind == NodeKind::StringLiteral) {
+        // Without `as` the exported name is a node of its own with the local name's span.
+        spec->exported = arena_.make<StringLiteral>(*spec->local->as<StringLiteral>());
       } else {
-        spec->exported = spec->local;
+        spec->exported = arena_.make<IdentifierName>(*spec->local->as<IdentifierName>());
       }
       scratch_.push_back(finish(spec));
       if (!eat(TokenKind::Comma)) break;
@@ -1114,14 +1094,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
         ref->end = spec->local->end;
         ref->name = spec->local->as<IdentifierName>()->name;
         if (track_names_) export_references_.emplace_back(ref->name, ref->start);
-        bool same = spec->exported == spec->local;
         spec->local = ref;
-        if (same) {
-          auto* exported = make<IdentifierName>(NodeKind::IdentifierName, ref->start);
-          exported->end = ref->end;
-          exported->name = ref->name;
-          spec->exported = exported;
-        }
       }
     }
     consume_semicolon();

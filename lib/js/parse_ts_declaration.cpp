@@ -165,7 +165,7 @@ Node* Parser::parse_namespace_body(bool declare) {
   context_ = (context_ & (kStrict | kModule | kAmbient)) |
              (declare ? static_cast<std::uint32_t>(kAmbient) : 0u) | kInNamespace;
   if (!enter()) return block;
-  parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace, false);
+  parse_directives_and_statements(nullptr, block->body, TokenKind::RBrace);
   leave();
   expect(TokenKind::RBrace);
   return finish(block);

@@ -99,10 +99,9 @@ TSTypeAnnotation* Parser::parse_type_annotation_opt() {
   return finish(annotation);
 }
 
-TSTypeAnnotation* Parser::parse_return_type_annotation(bool arrow) {
+TSTypeAnnotation* Parser::parse_return_type_annotation() {
   auto* annotation = make<TSTypeAnnotation>(NodeKind::TSTypeAnnotation, start());
   next();  // `:` (or `=>` in function types)
-  (void)arrow;
   annotation->type_annotation = parse_type_or_predicate();
   return finish(annotation);
 }
@@ -248,7 +247,7 @@ Node* Parser::parse_function_type(SourceOffset s, bool constructor, bool abstrac
     return fn;
   }
   // The return type extends as far as it can, conditional types included.
-  fn->return_type = parse_return_type_annotation(true);
+  fn->return_type = parse_return_type_annotation();
   context_ = saved;
   return finish(fn);
 }
@@ -736,7 +735,7 @@ Node* Parser::parse_type_member() {
     auto* sig = make<TSCallSignatureDeclaration>(NodeKind::TSCallSignatureDeclaration, s);
     sig->type_parameters = parse_type_parameters_opt();
     parse_formal_parameters(sig->params, &sig->this_param, false);
-    if (at(TokenKind::Colon)) sig->return_type = parse_return_type_annotation(false);
+    if (at(TokenKind::Colon)) sig->return_type = parse_return_type_annotation();
     return finish(sig);
   }
   if (at(TokenKind::New)) {
@@ -746,7 +745,7 @@ Node* Parser::parse_type_member() {
       auto* sig = make<TSCallSignatureDeclaration>(NodeKind::TSConstructSignatureDeclaration, s);
       sig->type_parameters = parse_type_parameters_opt();
       parse_formal_parameters(sig->params, &sig->this_param, false);
-      if (at(TokenKind::Colon)) sig->return_type = parse_return_type_annotation(false);
+      if (at(TokenKind::Colon)) sig->return_type = parse_return_type_annotation();
       return finish(sig);
     }
   }
@@ -782,7 +781,7 @@ Node* Parser::parse_type_member() {
     method->optional = optional;
     method->type_parameters = parse_type_parameters_opt();
     parse_formal_parameters(method->params, &method->this_param, false);
-    if (at(TokenKind::Colon)) method->return_type = parse_return_type_annotation(false);
+    if (at(TokenKind::Colon)) method->return_type = parse_return_type_annotation();
     return finish(method);
   }
   auto* property = make<TSPropertySignature>(NodeKind::TSPropertySignature, s);
@@ -811,8 +810,7 @@ void Parser::parse_signature_members(NodeList<Node>& members) {
   members = list_from<Node>(base);
 }
 
-TSTypeParameterDeclaration* Parser::parse_type_parameters_opt(bool allow_const_modifier) {
-  (void)allow_const_modifier;
+TSTypeParameterDeclaration* Parser::parse_type_parameters_opt() {
   if (!at(TokenKind::Less)) return nullptr;
   auto* decl = make<TSTypeParameterDeclaration>(NodeKind::TSTypeParameterDeclaration, start());
   next();

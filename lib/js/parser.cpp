@@ -77,7 +77,7 @@ ParseResult Parser::run() {
     return result;
   }
   next();
-  parse_directives_and_statements(&program->directives, program->body, TokenKind::EndOfFile, true);
+  parse_directives_and_statements(&program->directives, program->body, TokenKind::EndOfFile);
   for (auto& [name, offset] : export_references_)
     if (!failed() && !names_.declared_at_top(name)) error(offset, "Export of a name that is not declared");
   if (failed()) {

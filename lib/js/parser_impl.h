@@ -97,8 +97,7 @@ class Parser {
   StringLiteral* parse_string_literal();
 
   // ---- statements (parse_statement.cpp)
-  void parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body, TokenKind end,
-                                       bool top_level);
+  void parse_directives_and_statements(NodeList<Directive>* directives, NodeList<Node>& body, TokenKind end);
   Node* parse_statement_list_item();
   Node* parse_statement();
   Node* parse_block_statement();
@@ -125,11 +124,9 @@ class Parser {
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
   void parse_import_attributes(bool& with_clause, bool& assert_keyword, NodeList<ImportAttribute>& out);
   Node* parse_module_export_name();
-  Node* parse_import_or_export_specifier_name();
 
   // ---- expressions (parse_expression.cpp)
   Node* parse_expression();
-  Node* parse_expression_no_in();
   Node* parse_assignment();
   Node* parse_assignment_with_in(bool allow_in);
   Node* parse_conditional(Node* test, SourceOffset start);
@@ -141,7 +138,7 @@ class Parser {
   Node* parse_primary();
   Node* parse_paren_expression();
   Node* parse_conditional_expression();
-  Node* try_parse_arrow();
+  Node* try_parse_arrow(bool conditional_consequent);
   Node* parse_arrow_body(ArrowFunctionExpression* arrow);
   ArrowFunctionExpression* parse_arrow_head(SourceOffset start, bool async);
   int paren_arrow_lookahead();  // 1 arrow, 0 not, -1 unknown
@@ -157,9 +154,6 @@ class Parser {
   void parse_arguments(NodeList<Node>& out);
   Node* parse_yield();
   Node* parse_await();
-  Node* parse_async_arrow_or_call(SourceOffset start);
-  Node* parse_arrow_from_params(SourceOffset start, bool async, TSTypeParameterDeclaration* type_params,
-                                NodeList<FormalParameter> params, TSTypeAnnotation* return_type);
   Node* parse_regexp();
   NumericLiteral* parse_numeric_literal();
   Node* parse_literal_token();
@@ -181,7 +175,7 @@ class Parser {
   void parse_formal_parameters(NodeList<FormalParameter>& params, TSThisParameter** this_param,
                                bool allow_modifiers);
   FormalParameter* parse_formal_parameter(bool allow_modifiers);
-  FunctionBody* parse_function_body(bool simple_params, NodeList<FormalParameter>* params, bool arrow);
+  FunctionBody* parse_function_body(bool simple_params, NodeList<FormalParameter>* params);
   Class* parse_class(SourceOffset start, bool declaration, bool default_export,
                      NodeList<Decorator> decorators, bool abstract, bool declare);
   ClassBody* parse_class_body(bool has_super);
@@ -200,7 +194,6 @@ class Parser {
 
   // ---- TypeScript types (parse_types.cpp)
   Node* parse_type();
-  Node* parse_type_no_conditional();
   Node* parse_union_type();
   Node* parse_intersection_type();
   Node* parse_type_operator();
@@ -219,9 +212,9 @@ class Parser {
   Node* parse_template_literal_type();
   Node* parse_infer_type();
   TSTypeAnnotation* parse_type_annotation_opt();  // `: T` when a colon is next
-  TSTypeAnnotation* parse_return_type_annotation(bool arrow);
+  TSTypeAnnotation* parse_return_type_annotation();
   Node* parse_type_or_predicate();
-  TSTypeParameterDeclaration* parse_type_parameters_opt(bool allow_const_modifier = false);
+  TSTypeParameterDeclaration* parse_type_parameters_opt();
   TSTypeParameterInstantiation* parse_type_arguments();
   TSTypeParameterInstantiation* try_parse_type_arguments_in_expression();
   bool can_follow_type_arguments_in_expression();
@@ -304,7 +297,7 @@ class Parser {
   void add_exported_declaration(Node* declaration);
   bool in_pattern_element_ =
       false;  // the next assignment expression is an element of an array/object literal
-  bool in_conditional_consequent_ = false;
+  bool in_conditional_consequent_ = false;  // the next assignment expression is a conditional's consequent
   std::unordered_set<SourceOffset> not_arrow_;           // `(` offsets where an arrow head failed to parse
   std::unordered_set<SourceOffset> not_type_arguments_;  // `<` offsets whose type argument list can't close
   std::vector<SourceOffset> open_type_arguments_;        // starts of the type argument lists being parsed
@@ -317,19 +310,16 @@ struct FunctionScope {
   std::size_t labels_base;
   int loop_depth;
   int switch_depth;
-  bool in_conditional_consequent;
   explicit FunctionScope(Parser& parser)
       : p(parser),
         context(parser.context_),
         labels_base(parser.labels_base_),
         loop_depth(parser.loop_depth_),
-        switch_depth(parser.switch_depth_),
-        in_conditional_consequent(parser.in_conditional_consequent_) {
+        switch_depth(parser.switch_depth_) {
     if (p.track_names_) p.names_.push(ScopeKind::Function);
     p.labels_base_ = p.labels_.size();
     p.loop_depth_ = 0;
     p.switch_depth_ = 0;
-    p.in_conditional_consequent_ = false;
   }
   ~FunctionScope() {
     if (p.track_names_) p.names_.pop();
@@ -338,7 +328,6 @@ struct FunctionScope {
     p.labels_base_ = labels_base;
     p.loop_depth_ = loop_depth;
     p.switch_depth_ = switch_depth;
-    p.in_conditional_consequent_ = in_conditional_consequent;
   }
 };
 

@@ -54,9 +54,7 @@ void Printer::function_body(const FunctionBody* body) {
   block(body, body->statements, &body->directives);
 }
 
-void Printer::parameters(const Node* owner, const TSThisParameter* this_param,
-                         const NodeList<FormalParameter>& params) {
-  (void)owner;
+void Printer::parameters(const TSThisParameter* this_param, const NodeList<FormalParameter>& params) {
   out_.write_char('(');
   bool first = true;
   if (this_param) {
@@ -87,7 +85,7 @@ void Printer::parameters(const Node* owner, const TSThisParameter* this_param,
 
 void Printer::method_tail(const Function* fn) {
   type_parameters(fn->type_parameters);
-  parameters(fn, fn->this_param, fn->params);
+  parameters(fn->this_param, fn->params);
   type_annotation(fn->return_type);
   if (fn->body) {
     space();
@@ -118,7 +116,7 @@ void Printer::arrow(const ArrowFunctionExpression* node, Level level, unsigned f
   begin(node);
   if (node->async) text("async ");
   type_parameters(node->type_parameters, true);
-  parameters(node, nullptr, node->params);
+  parameters(nullptr, node->params);
   type_annotation(node->return_type);
   text(" => ");
   if (node->expression && node->body->statements.size() == 1 &&

@@ -56,8 +56,20 @@ static void jsx_name(Printer& p, const Node* node) {
   }
 }
 
-static void jsx_children(Printer& p, const NodeList<Node>& children) {
-  for (const Node* child : children) p.jsx(child);
+// Comments left over where a pass removed a child would read as text: they go into braces.
+static void comments_in_braces(Printer& p, SourceOffset before) {
+  if (!p.has_comment_before(before)) return;
+  p.out_.write_char('{');
+  p.flush_comments(before);
+  p.out_.write_char('}');
+}
+
+static void jsx_children(Printer& p, const NodeList<Node>& children, SourceOffset end) {
+  for (const Node* child : children) {
+    if (child->end > child->start) comments_in_braces(p, child->start);
+    p.jsx(child);
+  }
+  comments_in_braces(p, end);
 }
 
 void Printer::jsx(const Node* node) {
@@ -82,8 +94,8 @@ void Printer::jsx(const Node* node) {
         return;
       }
       closing(open, '>');
-      jsx_children(*this, e->children);
       const JSXClosingElement* close = e->closing_element;
+      jsx_children(*this, e->children, close && close->end > close->start ? close->start : 0);
       if (close) {
         begin(close);
         text("</");
@@ -96,7 +108,7 @@ void Printer::jsx(const Node* node) {
       auto* f = node->as<JSXFragment>();
       begin(node);
       text("<>");
-      jsx_children(*this, f->children);
+      jsx_children(*this, f->children, f->closing_start);
       if (f->closing_start > f->start) begin_at(f->closing_start);
       text("</>");
       return;

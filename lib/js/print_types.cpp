@@ -106,10 +106,9 @@ static void operand_type(Printer& p, const Node* t, TypeSlot slot) {
 }
 
 static void signature(Printer& p, const TSTypeParameterDeclaration* type_params,
-                      const TSThisParameter* this_param, const NodeList<FormalParameter>& params,
-                      const Node* owner) {
+                      const TSThisParameter* this_param, const NodeList<FormalParameter>& params) {
   p.type_parameters(type_params);
-  p.parameters(owner, this_param, params);
+  p.parameters(this_param, params);
 }
 
 static void members(Printer& p, const Node* owner, const NodeList<Node>& list) {
@@ -150,7 +149,7 @@ void Printer::type_member(const Node* member) {
       if (m->method_kind == MethodKind::Set) text("set ");
       property_key(m->key, m->computed);
       if (m->optional) out_.write_char('?');
-      signature(*this, m->type_parameters, m->this_param, m->params, member);
+      signature(*this, m->type_parameters, m->this_param, m->params);
       type_annotation(m->return_type);
       break;
     }
@@ -158,7 +157,7 @@ void Printer::type_member(const Node* member) {
     case NodeKind::TSConstructSignatureDeclaration: {
       auto* m = member->as<TSCallSignatureDeclaration>();
       if (member->kind == NodeKind::TSConstructSignatureDeclaration) text("new ");
-      signature(*this, m->type_parameters, m->this_param, m->params, member);
+      signature(*this, m->type_parameters, m->this_param, m->params);
       type_annotation(m->return_type);
       break;
     }
@@ -270,7 +269,7 @@ void Printer::type(const Node* node) {
       begin(node);
       if (t->abstract) text("abstract ");
       if (node->kind == NodeKind::TSConstructorType) text("new ");
-      signature(*this, t->type_parameters, t->this_param, t->params, node);
+      signature(*this, t->type_parameters, t->this_param, t->params);
       text(" => ");
       if (t->return_type) type(t->return_type->type_annotation);
       return;

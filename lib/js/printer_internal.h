@@ -65,13 +65,13 @@ class Printer {
   }
 
   // --- layout, tokens and comments (printer.cpp)
-  // Prints the comments before `pos`, then maps `pos`. Nodes made by passes (empty span) are not mapped.
+  // Prints the comments before the node, then maps its start. Nodes made by passes (empty span) have
+  // neither.
   void begin(const Node* node);
   void begin_at(SourceOffset pos);
   void flush_comments(SourceOffset before);
   // Prints the comments before `before` that sit on the line of the code before them, then a new line.
   void newline_before(SourceOffset before);
-  void word(std::string_view keyword);  // a keyword or name, with a space before if it would join
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
@@ -103,18 +103,17 @@ class Printer {
   void template_literal(const TemplateLiteral* node);
   void arguments(const Node* owner, const NodeList<Node>& args);
   void object_like(const Node* node, const NodeList<Node>& properties);
+  void array_like(const Node* node, const NodeList<Node>& elements);
 
   // --- chains (print_chains.cpp)
   void operator_chain(const Node* node, Level level, unsigned flags);
   void access_chain(const Node* node, Level level, unsigned flags);
   void access_base(const Node* link, const Node* inner, unsigned flags);
-  void array_like(const Node* node, const NodeList<Node>& elements);
 
   // --- functions and classes (print_functions.cpp)
   void function(const Function* node);
   void arrow(const ArrowFunctionExpression* node, Level level, unsigned flags);
-  void parameters(const Node* owner, const TSThisParameter* this_param,
-                  const NodeList<FormalParameter>& params);
+  void parameters(const TSThisParameter* this_param, const NodeList<FormalParameter>& params);
   void function_body(const FunctionBody* body);
   // Type parameters, parameters, return type and body (or `;`) of a function or method.
   void method_tail(const Function* fn);
@@ -182,7 +181,7 @@ class Printer {
   int depth_ = 0;
 };
 
-// The start of the leftmost token of an expression, used to find where a comment belongs.
+// Whether `node` is an identifier reference with this name.
 bool is_identifier_named(const Node* node, std::string_view name);
 
 }  // namespace vantle::js

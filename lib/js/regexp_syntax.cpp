@@ -83,8 +83,6 @@ class RegExpChecker {
 
   void disjunction(int depth) {
     if (depth > 256) return fail("Regular expression is too deeply nested");
-    std::size_t alternative_start = names_.size();
-    (void)alternative_start;
     for (;;) {
       alternative(depth);
       if (done() || peek() != '|') return;

@@ -1,6 +1,7 @@
 #include "lib/js/source_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
@@ -19,8 +20,7 @@ constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 
 }  // namespace
 
-void LineIndex::build_lines() {
-  std::string_view text = text_;
+LineIndex::LineIndex(std::string_view text) : text_(text) {
   auto end_line = [&](size_t start, size_t end, bool ascii) {
     uint32_t table = 0;
     if (!ascii) {
@@ -67,7 +67,7 @@ void LineIndex::build_lines() {
   end_line(start, text.size(), ascii);
 }
 
-uint32_t LineIndex::line_of(uint32_t offset) {
+uint32_t LineIndex::line_of(uint32_t offset) const {
   auto starts_after = [&](uint32_t line) { return line < lines_.size() && lines_[line].start <= offset; };
   if (starts_after(last_line_) && !starts_after(last_line_ + 1)) return last_line_;
   if (starts_after(last_line_ + 1) && !starts_after(last_line_ + 2)) return ++last_line_;
@@ -77,40 +77,8 @@ uint32_t LineIndex::line_of(uint32_t offset) {
   return last_line_;
 }
 
-TextPosition LineIndex::scan_forward(uint32_t offset) {
-  size_t i = cursor_offset_;
-  uint32_t line = cursor_.line;
-  uint32_t column = cursor_.column;
-  const char* text = text_.data();
-  while (i < offset) {
-    size_t plain = find_line_break_or_non_ascii(text, i, offset);
-    column += static_cast<uint32_t>(plain - i);
-    i = plain;
-    if (i >= offset) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\r') {
-      i += c == '\r' && i + 1 < text_.size() && text[i + 1] == '\n' ? 2 : 1;
-      ++line;
-      column = 0;
-    } else if (is_unicode_line_separator(text_, i)) {
-      i += 3;
-      ++line;
-      column = 0;
-    } else {
-      column += utf16_units_of_lead_byte(c);
-      ++i;
-    }
-  }
-  cursor_offset_ = static_cast<uint32_t>(i);
-  cursor_ = {line, column};
-  return cursor_;
-}
-
-TextPosition LineIndex::position(uint32_t offset) {
+TextPosition LineIndex::position(uint32_t offset) const {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
-  // Lookups mostly move forward a little: count from the previous one.
-  if (offset >= cursor_offset_ && offset - cursor_offset_ <= kForwardScanLimit) return scan_forward(offset);
-  if (lines_.empty()) build_lines();
   uint32_t line = line_of(offset);
   const Line& entry = lines_[line];
   uint32_t column = offset - entry.start;
@@ -118,9 +86,7 @@ TextPosition LineIndex::position(uint32_t offset) {
     const std::vector<uint32_t>& columns = tables_[entry.table - 1];
     column = columns[std::min<size_t>(column, columns.size() - 1)];
   }
-  cursor_offset_ = offset;
-  cursor_ = {line, column};
-  return cursor_;
+  return {line, column};
 }
 
 // Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
@@ -218,48 +184,49 @@ SourceMap SourceMapBuilder::finish(std::string source_name,
   return map;
 }
 
+namespace {
+
+// Per byte: 0 when JSON takes it as it is, else the letter after the backslash ('u' for "\u00XX").
+constexpr std::array<char, 256> json_escapes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  return table;
+}();
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
+  constexpr size_t chunk = 4096;
+  char buffer[chunk * 6];  // an input byte becomes at most six output bytes
   out += '"';
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = find_json_escape(text.data(), 0, text.size()); i < text.size();
-       i = find_json_escape(text.data(), i + 1, text.size())) {
-    out.append(text.data() + run, i - run);
-    run = i + 1;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    char escape[6] = {'\\', 0, 0, 0, 0, 0};
-    size_t length = 2;
-    switch (c) {
-      case '"':
-        escape[1] = '"';
-        break;
-      case '\\':
-        escape[1] = '\\';
-        break;
-      case '\b':
-        escape[1] = 'b';
-        break;
-      case '\t':
-        escape[1] = 't';
-        break;
-      case '\n':
-        escape[1] = 'n';
-        break;
-      case '\f':
-        escape[1] = 'f';
-        break;
-      case '\r':
-        escape[1] = 'r';
-        break;
-      default:
-        std::memcpy(escape + 1, "u00", 3);
-        escape[4] = hex[c >> 4];
-        escape[5] = hex[c & 15];
-        length = 6;
+  for (size_t start = 0; start < text.size(); start += chunk) {
+    size_t end = std::min(text.size(), start + chunk);
+    char* p = buffer;
+    for (size_t i = start; i < end; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      char escape = json_escapes[c];
+      if (escape == 0) {
+        *p++ = static_cast<char>(c);
+      } else if (escape != 'u') {
+        *p++ = '\\';
+        *p++ = escape;
+      } else {
+        std::memcpy(p, "\\u00", 4);
+        p[4] = hex[c >> 4];
+        p[5] = hex[c & 15];
+        p += 6;
+      }
     }
-    out.append(escape, length);
+    out.append(buffer, p - buffer);
   }
-  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 

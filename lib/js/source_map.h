@@ -22,31 +22,25 @@ inline uint32_t utf16_units_of_lead_byte(unsigned char byte) {
 }
 
 // Turns byte offsets of a UTF-8 text into line and UTF-16 column. Lines end at LF, CR, CRLF, U+2028 and
-// U+2029. A lookup a little after the previous one counts the bytes in between; other lookups use a table of
-// line starts, built on first need, in which only lines holding non-ASCII bytes get a byte-to-column table.
+// U+2029. Only lines holding non-ASCII bytes get a byte-to-column table; the others are plain arithmetic.
 class LineIndex {
  public:
-  explicit LineIndex(std::string_view text) : text_(text) {}
+  explicit LineIndex(std::string_view text);
 
   // `offset` is clamped to the text's length.
-  TextPosition position(uint32_t offset);
+  TextPosition position(uint32_t offset) const;
 
  private:
-  static constexpr uint32_t kForwardScanLimit = 1 << 16;
   struct Line {
     uint32_t start;
     uint32_t table;  // index into tables_ plus one, or 0 for an ASCII-only line
   };
-  void build_lines();
-  uint32_t line_of(uint32_t offset);
-  TextPosition scan_forward(uint32_t offset);
+  uint32_t line_of(uint32_t offset) const;
 
   std::string_view text_;
-  uint32_t cursor_offset_ = 0;  // the previous lookup and its position
-  TextPosition cursor_;
   std::vector<Line> lines_;
   std::vector<std::vector<uint32_t>> tables_;  // per non-ASCII line: UTF-16 column of every byte offset
-  uint32_t last_line_ = 0;                     // where the line search starts
+  mutable uint32_t last_line_ = 0;             // lookups mostly move forward: start the search here
 };
 
 // A finished version 3 source map.

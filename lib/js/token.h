@@ -11,43 +11,87 @@ namespace vantle::js {
 
 // Keywords are listed in groups: reserved words, then words reserved in strict mode, then contextual
 // words (valid identifiers that act as keywords in some places).
-#define VANTLE_JS_RESERVED_WORDS(X)                                                                       \
-  X(Break, "break")                                                                                       \
-  X(Case, "case")                                                                                         \
-  X(Catch, "catch")                                                                                       \
-  X(Class, "class")                                                                                       \
-  X(Const, "const")                                                                                       \
-  X(Continue, "continue")                                                                                 \
-  X(Debugger, "debugger")                                                                                 \
-  X(Default, "default")                                                                                   \
-  X(Delete, "delete")                                                                                     \
-  X(Do, "do") X(Else, "else") X(Enum, "enum") X(Export, "export") X(Extends, "extends") X(False, "false") \
-      X(Finally, "finally") X(For, "for") X(Function, "function") X(If, "if") X(Import, "import")         \
-          X(In, "in") X(Instanceof, "instanceof") X(New, "new") X(Null, "null") X(Return, "return")       \
-              X(Super, "super") X(Switch, "switch") X(This, "this") X(Throw, "throw") X(True, "true")     \
-                  X(Try, "try") X(Typeof, "typeof") X(Var, "var") X(Void, "void") X(While, "while")       \
-                      X(With, "with")
+// clang-format off
+#define VANTLE_JS_RESERVED_WORDS(X) \
+  X(Break, "break") \
+  X(Case, "case") \
+  X(Catch, "catch") \
+  X(Class, "class") \
+  X(Const, "const") \
+  X(Continue, "continue") \
+  X(Debugger, "debugger") \
+  X(Default, "default") \
+  X(Delete, "delete") \
+  X(Do, "do") \
+  X(Else, "else") \
+  X(Enum, "enum") \
+  X(Export, "export") \
+  X(Extends, "extends") \
+  X(False, "false") \
+  X(Finally, "finally") \
+  X(For, "for") \
+  X(Function, "function") \
+  X(If, "if") \
+  X(Import, "import") \
+  X(In, "in") \
+  X(Instanceof, "instanceof") \
+  X(New, "new") \
+  X(Null, "null") \
+  X(Return, "return") \
+  X(Super, "super") \
+  X(Switch, "switch") \
+  X(This, "this") \
+  X(Throw, "throw") \
+  X(True, "true") \
+  X(Try, "try") \
+  X(Typeof, "typeof") \
+  X(Var, "var") \
+  X(Void, "void") \
+  X(While, "while") \
+  X(With, "with")
 #define VANTLE_JS_STRICT_RESERVED_WORDS(X) \
-  X(Implements, "implements")              \
-  X(Interface, "interface")                \
-  X(Let, "let")                            \
-  X(Package, "package")                    \
-  X(Private, "private") X(Protected, "protected") X(Public, "public") X(Static, "static") X(Yield, "yield")
-#define VANTLE_JS_CONTEXTUAL_WORDS(X)                                                               \
-  X(Await, "await")                                                                                 \
-  X(Abstract, "abstract")                                                                           \
-  X(Accessor, "accessor")                                                                           \
-  X(As, "as")                                                                                       \
-  X(Asserts, "asserts")                                                                             \
-  X(Assert, "assert")                                                                               \
-  X(Async, "async")                                                                                 \
-  X(Constructor, "constructor")                                                                     \
-  X(Declare, "declare")                                                                             \
-  X(Defer, "defer") X(From, "from") X(Get, "get") X(Global, "global") X(Infer, "infer") X(Is, "is") \
-      X(Keyof, "keyof") X(Meta, "meta") X(Module, "module") X(Namespace, "namespace") X(Of, "of")   \
-          X(Out, "out") X(Override, "override") X(Readonly, "readonly") X(Require, "require")       \
-              X(Satisfies, "satisfies") X(Set, "set") X(Source, "source") X(Target, "target")       \
-                  X(Type, "type") X(Unique, "unique") X(Using, "using")
+  X(Implements, "implements") \
+  X(Interface, "interface") \
+  X(Let, "let") \
+  X(Package, "package") \
+  X(Private, "private") \
+  X(Protected, "protected") \
+  X(Public, "public") \
+  X(Static, "static") \
+  X(Yield, "yield")
+#define VANTLE_JS_CONTEXTUAL_WORDS(X) \
+  X(Await, "await") \
+  X(Abstract, "abstract") \
+  X(Accessor, "accessor") \
+  X(As, "as") \
+  X(Asserts, "asserts") \
+  X(Assert, "assert") \
+  X(Async, "async") \
+  X(Constructor, "constructor") \
+  X(Declare, "declare") \
+  X(Defer, "defer") \
+  X(From, "from") \
+  X(Get, "get") \
+  X(Global, "global") \
+  X(Infer, "infer") \
+  X(Is, "is") \
+  X(Keyof, "keyof") \
+  X(Meta, "meta") \
+  X(Module, "module") \
+  X(Namespace, "namespace") \
+  X(Of, "of") \
+  X(Out, "out") \
+  X(Override, "override") \
+  X(Readonly, "readonly") \
+  X(Require, "require") \
+  X(Satisfies, "satisfies") \
+  X(Set, "set") \
+  X(Source, "source") \
+  X(Target, "target") \
+  X(Type, "type") \
+  X(Unique, "unique") \
+  X(Using, "using")
+// clang-format on
 
 enum class TokenKind : std::uint8_t {
   EndOfFile,

@@ -6,7 +6,8 @@ const { compare, corpusFiles } = require('./css_differential');
 
 const PACKAGES = ['@primer/css', 'uikit', 'materialize-css', 'semantic-ui-css', 'bootswatch', 'mvp.css',
                   'sakura.css', '@fontsource/inter', '@fontsource/roboto', 'bootstrap', 'bulma',
-                  'animate.css', 'normalize.css'];
+                  'animate.css', 'normalize.css', 'purecss', 'tachyons', '@fortawesome/fontawesome-free',
+                  'foundation-sites', 'water.css', '@picocss/pico'];
 
 const args = process.argv.slice(2);
 const verbose = args.includes('--verbose');

@@ -39,6 +39,11 @@ TEST(MediaRanges, ComparisonsBecomeMinAndMaxFeatures) {
   for (auto [query, expected] : cases) EXPECT_EQ(lowered(query), expected) << query;
 }
 
+// An empty query list matches everything; the reference prints it as "not all", which matches nothing.
+TEST(MediaRanges, EmptyQueryListIsAll) {
+  EXPECT_EQ(compile("@media{a{b:c}}").css, "@media all {\n  a {\n    b: c;\n  }\n}\n");
+}
+
 TEST(MediaRanges, AlsoInContainerAndImportConditions) {
   EXPECT_EQ(compile("@container card (width > 10em){a{b:c}}").css,
             "@container card not (max-width: 10em) {\n  a {\n    b: c;\n  }\n}\n");

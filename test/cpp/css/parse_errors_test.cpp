@@ -47,7 +47,7 @@ TEST(ParseErrors, MessagesAndLocations) {
       {"a{b:c)}", "Unexpected token CloseParenthesis", 0, 6},
       {"a{b:\"x\n}", "Unexpected token BadString(\"x\")", 0, 5},
       {"[a=]{}", "Unexpected end of input", 0, 4},
-      {"a:nth-child(foo){}", "Unexpected token Ident(\"foo\")", 0, 13},
+      {"a:nth-child(foo){}", "Unexpected token Ident(\"foo\")", 0, 16},
       {"\n\n  .a..b{}", "Expected identifier in class selector, got Delim('.')", 2, 6},
       {"/* \xF0\x9F\x98\x80 */ .a..b{}", "Expected identifier in class selector, got Delim('.')", 0, 13},
       {"a{}\r\n\f.a..b{}", "Expected identifier in class selector, got Delim('.')", 2, 4},

@@ -42,6 +42,9 @@ TEST(Printer, SelectorForms) {
        ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
       {"a:lang(en):dir(rtl)::part(foo bar){x:y}", "a:lang(en):dir(rtl)::part(foo bar){x:y}"},
+      {"a:where( ),b:is(){x:y}", "a:where(),b:is(){x:y}"},
+      {"a::before:is(:hover,.x),b::after:not(:focus){x:y}",
+       "a:before:is(:hover,.x),b:after:not(:focus){x:y}"},
       {".\\@md\\:flex,#\\31 a{x:y}", ".\\@md\\:flex,#\\31 a{x:y}"},
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
@@ -56,6 +59,9 @@ TEST(Printer, ValuesKeepTheirTokens) {
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
+      {"a{animation:ease 1s}", "a{animation:ease 1s}"},
+      {"a{z-index:2147483647;b:-0 +5 -5px 50%}",
+       "a{z-index:2147483647;b:-0 +5 -5px 50%}"},  // the reference prints "animation: none"
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }

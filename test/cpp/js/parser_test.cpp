@@ -116,6 +116,20 @@ TEST(ParserTest, AcceptsAndRejects) {
       {"class C { constructor(private readonly x: number) {} }", 't', true},
       {"enum E { A = 1, B }; const enum F {}; declare global { interface W {} }", 't', true},
       {"import fs = require('fs'); export = fs;", 't', true},
+      {"x = a ? (b) : c => d", 't', true},
+      {"x = a ? (b) : c => d : e", 't', true},
+      {"x = a ? (b): string => b : null", 't', true},
+      {"export type * from 'x'; class A<in out T> {}", 't', true},
+      {"let a; let a;", 'm', false},
+      {"var a; { let a; }", 'm', true},
+      {"export { missing }", 'm', false},
+      {"export default 1; export default 2;", 'm', false},
+      {"function f(a) { let a; }", 'm', false},
+      {"try {} catch (e) { var e; }", 's', true},
+      {"{ function f(){} function f(){} }", 's', true},
+      {"{ function f(){} function f(){} }", 'm', false},
+      {"while (1) l: function f(){}", 's', false},
+      {"l: function f(){}", 's', true},
   };
   for (const auto& c : cases) {
     Parsed p(c.source, type_named(c.type));
@@ -165,7 +179,7 @@ TEST(ParserTest, SpansAndParentheses) {
 }
 
 TEST(ParserTest, NumbersKeepRawText) {
-  Parsed p("1..toString(); 0x10; 1_000; 10n; .5e1", js());
+  Parsed p("1..toString(); 0x10; 1_000; 10n; .5e1; 123456789012345678; 42", js());
   ASSERT_TRUE(p.ok());
   auto* member = p.expression(0)->as<CallExpression>()->callee->as<MemberExpression>();
   EXPECT_EQ(member->object->as<NumericLiteral>()->raw, "1.");
@@ -173,6 +187,9 @@ TEST(ParserTest, NumbersKeepRawText) {
   EXPECT_EQ(p.expression(2)->as<NumericLiteral>()->value, 1000);
   EXPECT_EQ(p.expression(3)->as<BigIntLiteral>()->raw, "10n");
   EXPECT_EQ(p.expression(4)->as<NumericLiteral>()->value, 5);
+  EXPECT_EQ(p.expression(5)->as<NumericLiteral>()->value, 123456789012345678.0);
+  EXPECT_EQ(p.expression(6)->as<NumericLiteral>()->value, 42);
+  EXPECT_EQ(p.expression(6)->as<NumericLiteral>()->raw, "42");
 }
 
 TEST(ParserTest, ProgramKeepsHashbangDirectivesAndComments) {

@@ -80,6 +80,17 @@ TEST(Printer, JsxKeepsTextAndCommentsInBraces) {
   for (const Case& c : cases) EXPECT_EQ(print(c.source, module_type(false, true)), c.printed) << c.source;
 }
 
+TEST(Printer, CommentsOfARemovedJsxChildStayInBraces) {
+  std::string_view source = "x = <a><b>{/* note */}</b>text</a>;";
+  util::Arena arena;
+  ParseResult parsed = parse(source, module_type(false, true), arena);
+  ASSERT_TRUE(parsed.errors.empty());
+  auto* statement = parsed.program->body[0]->as<ExpressionStatement>();
+  auto* element = statement->expression->as<AssignmentExpression>()->right->as<JSXElement>();
+  element->children.erase(0);
+  EXPECT_EQ(print_program(*parsed.program, source, {}).code, "x = <a>{/* note */}text</a>;\n");
+}
+
 TEST(Printer, TypeScriptKeepsTypes) {
   const Case cases[] = {
       {"let x: (A | B)[] = [];", "let x: (A | B)[] = [];\n"},

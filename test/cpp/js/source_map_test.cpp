@@ -55,7 +55,7 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
-TEST(SourceMap, LineIndexCountsForwardAsItsTableDoes) {
+TEST(SourceMap, LineIndexAnswersTheSameInAnyOrder) {
   std::string text = "a\r\nbé\xE2\x80\xA8😀c\rd\n\ne";
   LineIndex forward(text);
   LineIndex backward(text);
