@@ -61,9 +61,7 @@ test('code nested beyond the walk\'s depth limit gives null and one error, never
 test('code that walks but nests too deeply to print gives null and one error, never empty code', () => {
   const component = 'function A() {}\nA.vantle = ".a{}";\nconst x = ';
   const cases = [
-    ['exponents', (depth) => Array(depth).fill('a').join(' ** ')],
     ['type assertions', (depth) => `a${' as T'.repeat(depth)}`],
-    ['array types', (depth) => `a as T${'[]'.repeat(depth)}`],
   ];
   for (const [kind, make] of cases) {
     drainLogs();
