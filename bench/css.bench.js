@@ -1,14 +1,17 @@
 'use strict';
 // CSS compile throughput (parse, lower nesting and media ranges, print) on large real style sheets,
-// unscoped and scoped, against lightningcss with the same lowering in the same run.
+// unscoped and scoped, against lightningcss with the same lowering and the same browser targets (the query
+// "defaults" over the pinned browser data our tables were generated from) in the same run.
 const fs = require('node:fs');
 const path = require('node:path');
 const lightningcss = require('lightningcss');
+const browserslist = require('browserslist-2025');
 const { timeMedian, runNative, report, repoRoot } = require('./harness');
 
 const FILES = ['bootstrap/dist/css/bootstrap.css', 'bulma/css/bulma.css', 'uikit/dist/css/uikit.css',
                '@primer/css/dist/primer.css', 'materialize-css/dist/css/materialize.css'];
 const SOURCE_NAME = 'src/Sheet.tsx:0';
+const targets = lightningcss.browserslistToTargets(browserslist('defaults'));
 const include = lightningcss.Features.Nesting | lightningcss.Features.MediaQueries;
 const cssModules = { pattern: '[hash]_[local]', dashedIdents: false, animation: true, grid: true,
                      container: true, customIdents: true, pure: false };
@@ -23,7 +26,7 @@ for (const relative of FILES) {
   if (!fs.existsSync(file)) continue;
   const code = fs.readFileSync(file);
   for (const scoped of [false, true]) {
-    const options = { filename: SOURCE_NAME, code, minify: false, include, errorRecovery: false,
+    const options = { filename: SOURCE_NAME, code, minify: false, targets, include, errorRecovery: false,
                       cssModules: scoped ? cssModules : undefined };
     const theirs = timeMedian(() => lightningcss.transform(options));
     const ours = runNative('css_bench', [file, ...(scoped ? ['--hash', hashText()] : [])]);

@@ -60,21 +60,26 @@ for (const [name, [base, make]] of Object.entries(shapes)) {
   console.log(`${name}: ${parts.join(', ')}`);
 }
 
-if (!process.argv.includes('--no-huge')) {
-  // About 100 MB of components: the call must return (a result, or null) without crashing.
-  const unit = shapes['many components'][1](1);
-  const code = head + unit.slice(head.length).repeat(Math.ceil(100e6 / (unit.length - head.length)));
+// About 100 MB in one file: the call must return (a result, or null) without crashing.
+function huge(name, code) {
   const start = process.hrtime.bigint();
   let outcome;
   try {
     const result = transformCode(code, 'huge.tsx', { cssOutDir });
-    outcome = result ? `a result, ${(result.code.length / 1e6).toFixed(0)} MB of code` : 'null';
+    outcome = result ? `a result, ${(result.code.length / 1e6).toFixed(0)} MB of code, ${(result.css.length / 1e6).toFixed(0)} MB of CSS` : 'null';
   } catch (error) {
     outcome = `thrown: ${error.message}`;
   }
-  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   const peakMb = process.resourceUsage().maxRSS / 1024;
-  console.log(`100 MB file (${(code.length / 1e6).toFixed(0)} MB): ${outcome} in ${(ms / 1000).toFixed(1)} s, peak RSS ${peakMb.toFixed(0)} MB`);
+  console.log(`${name} (${(code.length / 1e6).toFixed(0)} MB): ${outcome} in ${seconds.toFixed(1)} s, peak RSS so far ${peakMb.toFixed(0)} MB`);
+}
+
+if (!process.argv.includes('--no-huge')) {
+  const unit = shapes['many components'][1](1).slice(head.length);
+  huge('100 MB of components', head + unit.repeat(Math.ceil(100e6 / unit.length)));
+  const rule = '.r { color: red; &:hover { margin: 1px } }\n';
+  huge('100 MB style sheet', `${head}export function A() {\n  return <div className="r"><Style>{\`${rule.repeat(Math.ceil(100e6 / rule.length))}\`}</Style></div>;\n}\n`);
 }
 
 fs.rmSync(cssOutDir, { recursive: true, force: true });

@@ -1,9 +1,13 @@
 'use strict';
 // Printing (code and source map) against parsing the same files, on typescript.js and the component
-// corpus: the printer should not be the slower half of a parse-and-print round.
+// corpus: the printer should not be the slower half of a parse-and-print round. On typescript.js also
+// against the peers: parse alone against oxc-parser, parse and print with a source map against
+// oxc-transform (which parses, transforms and prints).
 const fs = require('node:fs');
 const path = require('node:path');
-const { runNative, mbPerSecond, repoRoot } = require('./harness.js');
+const oxcParser = require('oxc-parser');
+const oxcTransform = require('oxc-transform');
+const { runNative, mbPerSecond, timeMedian, report, repoRoot } = require('./harness.js');
 
 function walk(dir, out = []) {
   if (!fs.existsSync(dir)) return out;
@@ -27,4 +31,10 @@ for (const [name, files] of sets) {
       `(${mbPerSecond(r.bytes, r.parse_ms).toFixed(0)} MB/s), print with map ${r.print_ms.toFixed(1)} ms ` +
       `(${mbPerSecond(r.bytes, r.print_ms).toFixed(0)} MB/s), parse/print ratio ${(r.parse_ms / r.print_ms).toFixed(2)}x`,
   );
+  if (files.length !== 1) continue;
+  const code = fs.readFileSync(files[0], 'utf8');
+  const parseMs = timeMedian(() => oxcParser.parseSync(name, code), 5);
+  const transformMs = timeMedian(() => oxcTransform.transformSync(name, code, { sourcemap: true }), 5);
+  report(`parse alone, ${name}`, r.bytes, r.parse_ms, { 'oxc-parser': parseMs });
+  report(`parse and print with map, ${name}`, r.bytes, r.parse_ms + r.print_ms, { 'oxc-transform': transformMs });
 }

@@ -1,4 +1,5 @@
-// The theme pre-pass on any text, with and without a theme, then the compile of what it wrote.
+// The theme pre-pass on any text, with no theme, an empty one, or breakpoints and a prefix (the compile
+// after it has a target of its own).
 #include <cstdint>
 
 #include "fuzz/fuzz_input.h"
@@ -13,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.flag(1)) theme.prefix = input.flag(2) ? "" : "tw";
   const Theme* used = input.flag(3) ? &theme : nullptr;
 
-  const std::string expanded = preprocess_css(input.text, used);
-  if (input.flag(4)) compile_css(input.text, "in.tsx:0", input.flag(5), true, used);
-  (void)expanded;
+  preprocess_css(input.text, used);
   // Messages are the pre-pass's output too; draining keeps the store from growing over the run.
   take_log_entries();
   return 0;

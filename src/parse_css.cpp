@@ -12,7 +12,10 @@ namespace vantle {
 
 std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::string_view source_name,
                                                    bool css_modules, bool use_theme, const Theme* theme) {
-  const std::string text = use_theme ? preprocess_css(css, theme) : std::string(css);
+  // Only the theme pre-pass makes a new text; otherwise the caller's text is parsed in place.
+  std::string themed;
+  if (use_theme) themed = preprocess_css(css, theme);
+  const std::string_view text = use_theme ? std::string_view(themed) : css;
 
   css::ParseResult parsed =
       css::parse_stylesheet(text, {.source_name = source_name, .css_modules = css_modules});

@@ -1,4 +1,5 @@
-// Compile throughput of the CSS engine (parse, lower, print) on one file.
+// Compile throughput of the CSS engine on one file: parse, lower for the default browser targets (resolved
+// every round, as the module's compile step does) and print.
 //   css_bench FILE [--hash TEXT] [--rounds N]
 // Prints {"ms": median round time, "bytes": file size} on its last line.
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "lib/css/lower_targets.h"
 #include "lib/css/parser.h"
 #include "lib/css/printer.h"
+#include "lib/css/targets.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -32,7 +35,9 @@ int main(int argc, char** argv) {
   std::size_t output_bytes = 0;
   auto round = [&] {
     auto parsed = vantle::css::parse_stylesheet(css, parse_options);
-    if (parsed.sheet) output_bytes = vantle::css::print_stylesheet(*parsed.sheet, print_options).css.size();
+    if (!parsed.sheet) return;
+    vantle::css::lower_for_targets(*parsed.sheet, vantle::css::default_browser_targets());
+    output_bytes = vantle::css::print_stylesheet(*parsed.sheet, print_options).css.size();
   };
   round();
   std::vector<double> times;

@@ -1,5 +1,5 @@
 'use strict';
-// Writes the seed corpora of the fuzz targets into fuzz/seeds/<target>, from the repository's fixtures,
+// Writes the seed corpora of four fuzz targets into fuzz/seeds/<target>, from the repository's fixtures,
 // a fixed sample of the test262 parser tests and a few hand-written sheets. Each seed is the target's
 // flag byte followed by the text.
 //   node tools/fuzz-seeds.js
@@ -33,7 +33,9 @@ const components = files(path.join(root, 'test', 'e2e', 'app'), /\.[jt]sx?$/);
 const printerFixtures = files(path.join(root, 'test', 'conformance', 'printer-fixtures'), /\.[jt]sx?$/);
 const test262 = files(path.join(root, 'node_modules', 'test262-parser-tests', 'pass'), /\.js$/);
 
-fs.rmSync(seedsDir, { recursive: true, force: true });
+for (const target of ['fuzz_js_print', 'fuzz_css_print', 'fuzz_theme', 'fuzz_transform']) {
+  fs.rmSync(path.join(seedsDir, target), { recursive: true, force: true });
+}
 
 for (const file of [...components, ...printerFixtures]) {
   write('fuzz_js_print', path.basename(file), jsFlags(file), fs.readFileSync(file));
@@ -66,7 +68,7 @@ for (const [name, text] of Object.entries(sheets)) {
   write('fuzz_css_print', 'scoped-' + name, 1, text);
 }
 for (const [name, text] of Object.entries({ ...theme, 'theme.css': themeSheet })) {
-  write('fuzz_theme', name, 0x3b, text);
+  write('fuzz_theme', name, 0x0b, text);
 }
 
 for (const file of components) {

@@ -2,6 +2,9 @@
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 60),
 # starting from the seed corpus in fuzz/seeds/<target> and keeping what it finds in build-fuzz/corpus.
 # Crash inputs are written to build-fuzz/crashes; copy them into fuzz/regressions/<target> to keep them.
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]
+# KEEP_GOING=1 runs each target in a forked worker that goes on after a finding (for long runs by hand,
+# one core per target: start several targets as separate background runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -18,7 +21,9 @@ for binary in build-fuzz/fuzz/fuzz_*; do
   seeds=()
   for dir in fuzz/seeds/$name fuzz/regressions/$name; do [ -d "$dir" ] && seeds+=("$dir"); done
   echo "== $name for ${seconds}s"
-  if ! "$binary" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  keep_going=()
+  [ "${KEEP_GOING:-0}" = 1 ] && keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  if ! "$binary" "${keep_going[@]}" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
        -artifact_prefix=build-fuzz/crashes/"$name"- -print_final_stats=1 2>build-fuzz/"$name".log; then
     status=1
     tail -40 build-fuzz/"$name".log

@@ -57,6 +57,7 @@ const prefixed = {
   Filters: 'css-filters',
   Fullscreen: 'fullscreen',
   BorderRadius: 'border-radius',
+  BoxShadow: 'css-boxshadow',
   Gradients: 'css-gradients',
   BoxSizing: 'css3-boxsizing',
   FileSelectorButton: 'css-file-selector-button',
@@ -73,6 +74,7 @@ const lowered = {
   LightDark: 'css.types.color.light-dark',
   DirSelector: 'css.selectors.dir',
   LangSelectorList: 'css.selectors.lang.argument_list',
+  HasSelector: 'css.selectors.has',
   DisplayMultiKeyword: 'css.properties.display.multi-keyword_values',
 };
 

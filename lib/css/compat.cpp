@@ -1,12 +1,35 @@
 #include "lib/css/compat.h"
 
+#include <vector>
+
 namespace vantle::css {
+
+namespace {
+
+// The prefix spans grouped by feature, built once per process (thread-safe static initialisation) so
+// that a lookup reads only its feature's spans.
+const std::vector<std::vector<PrefixSpan>>& spans_by_feature() {
+  static const std::vector<std::vector<PrefixSpan>> groups = [] {
+    std::vector<std::vector<PrefixSpan>> result;
+    for (const PrefixSpan& span : prefix_spans()) {
+      auto index = static_cast<std::size_t>(span.feature);
+      if (index >= result.size()) result.resize(index + 1);
+      result[index].push_back(span);
+    }
+    return result;
+  }();
+  return groups;
+}
+
+}  // namespace
 
 VendorPrefixes prefixes_needed(PrefixFeature feature, const std::optional<BrowserTargets>& targets) {
   if (!targets) return 0;
+  const auto& groups = spans_by_feature();
+  auto index = static_cast<std::size_t>(feature);
+  if (index >= groups.size()) return 0;
   VendorPrefixes needed = 0;
-  for (const PrefixSpan& span : prefix_spans()) {
-    if (span.feature != feature) continue;
+  for (const PrefixSpan& span : groups[index]) {
     const std::optional<PackedVersion>& version = (*targets)[span.browser];
     if (version && *version >= span.from && *version < span.until)
       needed |= static_cast<std::uint8_t>(span.prefix);

@@ -168,6 +168,11 @@ constexpr PrefixSpan kPrefixSpans[] = {
     {F::BorderRadius, B::Firefox, P::Moz, 0x020000, 0x040000},
     {F::BorderRadius, B::IosSaf, P::Webkit, 0x030200, 0x040000},
     {F::BorderRadius, B::Safari, P::Webkit, 0x030100, 0x050000},
+    {F::BoxShadow, B::Android, P::Webkit, 0x040000, 0x0a0000},
+    {F::BoxShadow, B::Chrome, P::Webkit, 0x040000, 0x0a0000},
+    {F::BoxShadow, B::Firefox, P::Moz, 0x030500, 0x040000},
+    {F::BoxShadow, B::IosSaf, P::Webkit, 0x030200, 0x050000},
+    {F::BoxShadow, B::Safari, P::Webkit, 0x030100, 0x050100},
     {F::Gradients, B::Android, P::Webkit, 0x040000, 0x1a0000},
     {F::Gradients, B::Chrome, P::Webkit, 0x040000, 0x1a0000},
     {F::Gradients, B::Firefox, P::Moz, 0x030600, 0x100000},
@@ -200,6 +205,7 @@ constexpr PackedVersion kSupportedSince[][kBrowserCount] = {
     {0x7b0000, 0x7b0000, 0x7b0000, 0x780000, kNeverSupported, 0x110500, 0x6d0000, 0x110500, 0x1b0000},  // LightDark
     {0x780000, 0x780000, 0x780000, 0x310000, kNeverSupported, 0x100400, 0x6a0000, 0x100400, 0x190000},  // DirSelector
     {kNeverSupported, kNeverSupported, kNeverSupported, 0x720000, kNeverSupported, 0x090000, kNeverSupported, 0x090000, kNeverSupported},  // LangSelectorList
+    {0x690000, 0x690000, 0x690000, 0x790000, kNeverSupported, 0x0f0400, 0x5b0000, 0x0f0400, 0x140000},  // HasSelector
     {0x730000, 0x730000, 0x730000, 0x460000, kNeverSupported, 0x0f0000, 0x650000, 0x0f0000, 0x170000},  // DisplayMultiKeyword
 };
 

@@ -39,6 +39,7 @@ enum class PrefixFeature : std::uint8_t {
   Filters,
   Fullscreen,
   BorderRadius,
+  BoxShadow,
   Gradients,
   BoxSizing,
   FileSelectorButton,
@@ -55,6 +56,7 @@ enum class LoweredFeature : std::uint8_t {
   LightDark,
   DirSelector,
   LangSelectorList,
+  HasSelector,
   DisplayMultiKeyword,
 };
 

@@ -36,6 +36,14 @@ bool is_custom_property(std::string_view name) {
   return name.starts_with("--");
 }
 
+bool is_css_wide_keyword(std::string_view value) {
+  value = trim(value);
+  for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"}) {
+    if (equals_ascii_ci(value, keyword)) return true;
+  }
+  return false;
+}
+
 // A whole value that is a vendor-prefixed keyword of a standard one, and the feature behind it.
 struct PrefixedKeyword {
   std::string_view text;
@@ -108,7 +116,7 @@ std::string lower_light_dark(std::string_view value) {
   return replace_spans(value, spans, [&](const FunctionSpan& span) {
     std::vector<std::string_view> args = split_top_level_commas(span.args(value));
     if (args.size() != 2) return std::string(value.substr(span.start, span.end - span.start));
-    return "var(--lightningcss-light, " + lower_light_dark(args[0]) + ") var(--lightningcss-dark, " +
+    return "var(--vantle-light, " + lower_light_dark(args[0]) + ") var(--vantle-dark, " +
            lower_light_dark(args[1]) + ")";
   });
 }
@@ -189,7 +197,8 @@ class BlockLowering {
 
   // A prefixed copy that no target needs, next to the standard form.
   bool is_redundant_prefix(std::size_t i, const std::string& name) const {
-    if (has_substitution(block_[i].value)) return false;  // its meaning is only known where it is used
+    if (has_substitution(block_[i].value)) return false;     // its meaning is only known where it is used
+    if (is_css_wide_keyword(block_[i].value)) return false;  // "inherit" of the prefixed property: kept
     if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
       // Stands in for the standard declaration: one before it, or one after it with the same value.
       const NameIndex* standard = find(prefixed->property->name);
@@ -296,12 +305,11 @@ class BlockLowering {
       dark = dark || equals_ascii_ci(word, "dark");
     }
     if (!light && !dark) return;
-    emit("--lightningcss-light", light ? "initial" : "", false);
-    emit("--lightningcss-dark", light ? "" : "initial", false);
+    emit("--vantle-light", light ? "initial" : "", false);
+    emit("--vantle-dark", light ? "" : "initial", false);
     if (light && dark) {
-      out_.conditional.push_back(
-          {"@media (prefers-color-scheme: dark)",
-           {{"--lightningcss-light", "", false}, {"--lightningcss-dark", "initial", false}}});
+      out_.conditional.push_back({"@media (prefers-color-scheme: dark)",
+                                  {{"--vantle-light", "", false}, {"--vantle-dark", "initial", false}}});
     }
   }
 

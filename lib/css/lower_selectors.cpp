@@ -123,6 +123,16 @@ void lower_selectors(SelectorList& selectors, const std::optional<BrowserTargets
   if (lowering.lang_lists || lowering.dir) lowering.lower(selectors);
 }
 
+bool uses_pseudo_class(const Selector& selector, std::string_view name) {
+  for (const Component& component : selector.components) {
+    if (component.kind == ComponentKind::PseudoClass && component.name == name) return true;
+    for (const Selector& inner : component.selectors) {
+      if (uses_pseudo_class(inner, name)) return true;
+    }
+  }
+  return false;
+}
+
 bool uses_autofill(const Selector& selector) {
   for (const Component& component : selector.components) {
     if (component_uses_autofill(component)) return true;

@@ -135,6 +135,8 @@ bool same_declarations(const std::vector<Declaration>& a, const std::vector<Decl
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     std::string text = value_text(a[i].value);
+    if (a[i].name.starts_with('-') && !a[i].name.starts_with("--"))
+      return false;  // kept apart, as the reference does
     // Rules with var() are kept apart, as the reference keeps them; their values are only known in use.
     if (a[i].name != b[i].name || a[i].important != b[i].important || has_substitution(text) ||
         text != value_text(b[i].value))
@@ -146,7 +148,12 @@ bool same_declarations(const std::vector<Declaration>& a, const std::vector<Decl
 // A style rule for a prefixed pseudo-element that only repeats the next rule, written for the
 // standard pseudo-element, when no target needs the prefix.
 bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<BrowserTargets>& targets) {
-  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style) return false;
+  // As in the reference, only single selectors without selector arguments (:not(), :is(), ...).
+  if (rule.kind != RuleKind::Style || next.kind != RuleKind::Style || rule.selectors.size() != 1)
+    return false;
+  for (const Component& component : rule.selectors[0].components) {
+    if (component.arguments == PseudoArguments::Selectors) return false;
+  }
   SelectorList standard = rule.selectors;
   bool renamed = false;
   if (!standardise_pseudo_elements(standard, targets, renamed) || !renamed) return false;
@@ -294,8 +301,47 @@ class SheetLowering {
     for (const ConditionalDeclarations& conditional : block.conditional) {
       extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
     }
-    split_autofill(std::move(rule), out);
+    split_unsupported_has(std::move(rule), out);
     for (Rule& r : extra) out.push_back(std::move(r));
+  }
+
+  // A selector with :has() would make browsers without it drop the whole rule, so the other
+  // selectors are kept apart from it: all in one :is() when no selector has a combinator, otherwise
+  // in a rule of their own, followed by a rule for each selector with :has().
+  void split_unsupported_has(Rule rule, std::vector<Rule>& out) {
+    auto has = [](const Selector& s) { return uses_pseudo_class(s, "has"); };
+    const SelectorList& list = rule.selectors;
+    if (!must_lower(LoweredFeature::HasSelector, targets_) || std::none_of(list.begin(), list.end(), has) ||
+        std::all_of(list.begin(), list.end(), has)) {
+      return split_autofill(std::move(rule), out);
+    }
+    auto combinator = [](const Selector& s) {
+      return std::any_of(s.components.begin(), s.components.end(),
+                         [](const Component& c) { return c.kind == ComponentKind::Combinator; });
+    };
+    if (std::none_of(list.begin(), list.end(), combinator)) {
+      Component is;
+      is.kind = ComponentKind::PseudoClass;
+      is.name = "is";
+      is.arguments = PseudoArguments::Selectors;
+      is.selectors = std::move(rule.selectors);
+      rule.selectors = {Selector{{std::move(is)}}};
+      return split_autofill(std::move(rule), out);
+    }
+    Rule supported = rule;
+    supported.selectors.clear();
+    std::vector<Rule> unsupported;
+    for (Selector& selector : rule.selectors) {
+      if (!has(selector)) {
+        supported.selectors.push_back(std::move(selector));
+        continue;
+      }
+      Rule alone = rule;
+      alone.selectors = {std::move(selector)};
+      unsupported.push_back(std::move(alone));
+    }
+    split_autofill(std::move(supported), out);
+    for (Rule& alone : unsupported) split_autofill(std::move(alone), out);
   }
 
   // Browsers that only know :-webkit-autofill drop a whole rule whose selector list holds :autofill,

@@ -254,7 +254,7 @@ class StyleSheetParser {
       out.value.reserve(value.size());
       for (Value& token : value) out.value.push_back(std::move(token));
     }
-    if (options_.css_modules && out.name == "composes") out.end = locate(css_, items[j].end_offset);
+    if (options_.css_modules && out.name == "composes") out.end = locator_.locate(items[j].end_offset);
     next = end < items.size() ? end + 1 : end;
     return true;
   }
@@ -532,6 +532,7 @@ class StyleSheetParser {
   }
 
   std::string_view css_;
+  Locator locator_{css_};  // where `composes` declarations end, for the printer's errors
   const ParseOptions& options_;
   bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
   bool namespace_seen_ = false;

@@ -11,8 +11,8 @@ namespace {
 using F = PrefixFeature;
 using W = PrefixWhen;
 
-// Multi-column properties and box-shadow are left out on purpose: their prefixed forms are kept as the
-// author wrote them (-moz-column-gap also stands for the gap of flex and grid containers).
+// Multi-column properties are left out on purpose: their prefixed forms are kept as the author wrote
+// them (-moz-column-gap also stands for the gap of flex and grid containers).
 constexpr PrefixedProperty kProperties[] = {
     {"user-select", F::UserSelect, W::Always, {}},
     {"mask", F::Masks, W::Always, {}},
@@ -44,6 +44,7 @@ constexpr PrefixedProperty kProperties[] = {
     {"clip-path", F::ClipPath, W::Always, {}},
     {"filter", F::Filters, W::Always, {}},
     {"border-radius", F::BorderRadius, W::Always, {}},
+    {"box-shadow", F::BoxShadow, W::Always, {}},
     {"box-sizing", F::BoxSizing, W::Always, {}},
     {"transition", F::Transitions, W::Always, {}},
     {"transition-property", F::Transitions, W::Always, {}},

@@ -117,6 +117,24 @@ SourceLocation locate(std::string_view source, std::uint32_t offset) {
   return {line, static_cast<std::uint32_t>(column + 1)};
 }
 
+SourceLocation Locator::locate(std::uint32_t offset) {
+  offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(source_.size()));
+  if (offset < pos_) pos_ = line_ = column_units_ = 0;
+  std::size_t i = pos_;
+  while (i < offset) {
+    const char c = source_[i];
+    if (c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= source_.size() || source_[i + 1] != '\n'))) {
+      ++line_;
+      column_units_ = 0;
+      ++i;
+    } else {
+      column_units_ += util::decode_utf8(source_, i) >= 0x10000 ? 2 : 1;
+    }
+  }
+  pos_ = static_cast<std::uint32_t>(i);
+  return {line_, column_units_ + 1};
+}
+
 Tokenizer::Tokenizer(std::string_view source)
     : source_(source.substr(0, std::min<std::size_t>(source.size(), UINT32_MAX - 1))) {}
 

@@ -82,6 +82,20 @@ TokenKind closer_of(TokenKind opener);
 // Line and column of the byte `offset` of `source` (scans from the start; meant for error reports).
 SourceLocation locate(std::string_view source, std::uint32_t offset);
 
+// Locates many offsets of one source in time linear in the source when they come in increasing order:
+// each call goes on from where the previous one stopped (an earlier offset starts over).
+class Locator {
+ public:
+  explicit Locator(std::string_view source) : source_(source) {}
+  SourceLocation locate(std::uint32_t offset);
+
+ private:
+  std::string_view source_;
+  std::uint32_t pos_ = 0;
+  std::uint32_t line_ = 0;
+  std::uint32_t column_units_ = 0;  // UTF-16 units from the start of the line to pos_
+};
+
 class Tokenizer {
  public:
   // The source must outlive the tokenizer; inputs of 4 GiB and more are cut at 4 GiB - 1.

@@ -34,13 +34,15 @@ VANTLE_JS_VISIT_TYPES(VANTLE_JS_DISPATCH_TO)
 
 }  // namespace
 
+Visitor::Visitor() : depth_(&tls_depth) {}
+
 void Visitor::visit_node(Node* node) {
   if (node == nullptr) return;
-  if (tls_depth >= kMaxDepth) {
+  if (*depth_ >= kMaxDepth) {
     depth_exceeded_ = true;
     return;
   }
-  ++tls_depth;
+  ++*depth_;
   switch (node->kind) {
 #define VANTLE_JS_DISPATCH(kind, type)          \
   case NodeKind::kind:                          \
@@ -49,7 +51,7 @@ void Visitor::visit_node(Node* node) {
     VANTLE_JS_NODE_KINDS(VANTLE_JS_DISPATCH)
 #undef VANTLE_JS_DISPATCH
   }
-  --tls_depth;
+  --*depth_;
 }
 
 void Visitor::walk_statement(Node* statement) {

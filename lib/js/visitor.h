@@ -211,6 +211,7 @@ class Visitor {
   // Levels of recursion allowed on one thread, across all visitors running on it.
   static constexpr std::uint32_t kMaxDepth = 10000;
 
+  Visitor();
   virtual ~Visitor() = default;
 
   // One statement or declaration (nullptr is ignored).
@@ -252,6 +253,8 @@ class Visitor {
 
  private:
   bool depth_exceeded_ = false;
+  // This thread's shared depth counter, looked up once per visitor rather than on every node.
+  std::uint32_t* depth_;
 };
 
 }  // namespace vantle::js

@@ -127,23 +127,36 @@ HostResult<std::uint32_t> js_array_length(napi_env env, napi_value value) {
   return length;
 }
 
-HostResult<std::vector<std::string>> js_to_string_list(napi_env env, napi_value value) {
-  auto length = js_array_length(env, value);
-  if (!length.ok()) return length.error();
+namespace {
+
+// The elements of an array from index 0 to `length` - 1, each converted to a text; `element_failure`
+// gives the reason when an element cannot be read.
+template <class ElementFailure>
+HostResult<std::vector<std::string>> array_elements_to_strings(napi_env env, napi_value array,
+                                                               std::uint32_t length,
+                                                               ElementFailure element_failure) {
   // No room is reserved up front: a sparse array may report a length of billions, and its first
   // hole ends the conversion long before such a list could be filled.
   std::vector<std::string> texts;
-  for (std::uint32_t index = 0; index < length.value(); ++index) {
+  for (std::uint32_t index = 0; index < length; ++index) {
     napi_value element = nullptr;
-    const napi_status status = napi_get_element(env, value, index, &element);
-    if (status != napi_ok) {
-      return host_error(status, "Failed to get element with index `" + std::to_string(index) + "`");
-    }
+    const napi_status status = napi_get_element(env, array, index, &element);
+    if (status != napi_ok) return host_error(status, element_failure(index));
     auto text = js_to_string(env, element);
     if (!text.ok()) return text.error();
     texts.push_back(std::move(text.value()));
   }
   return texts;
+}
+
+}  // namespace
+
+HostResult<std::vector<std::string>> js_to_string_list(napi_env env, napi_value value) {
+  auto length = js_array_length(env, value);
+  if (!length.ok()) return length.error();
+  return array_elements_to_strings(env, value, length.value(), [](std::uint32_t index) {
+    return "Failed to get element with index `" + std::to_string(index) + "`";
+  });
 }
 
 HostResult<std::unordered_map<std::string, std::string>> js_to_string_map(napi_env env, napi_value value) {
@@ -153,18 +166,12 @@ HostResult<std::unordered_map<std::string, std::string>> js_to_string_map(napi_e
   auto length = js_array_length(env, names);
   if (!length.ok()) return length.error();
 
-  std::vector<std::string> keys;
-  for (std::uint32_t index = 0; index < length.value(); ++index) {
-    napi_value name = nullptr;
-    const napi_status element_status = napi_get_element(env, names, index, &name);
-    if (element_status != napi_ok) return host_error(element_status, "");
-    auto key = js_to_string(env, name);
-    if (!key.ok()) return key.error();
-    keys.push_back(std::move(key.value()));
-  }
+  auto keys =
+      array_elements_to_strings(env, names, length.value(), [](std::uint32_t) { return std::string(); });
+  if (!keys.ok()) return keys.error();
 
   std::unordered_map<std::string, std::string> map;
-  for (auto& key : keys) {
+  for (auto& key : keys.value()) {
     auto field = get_js_field(env, value, key);
     if (!field.ok()) return field.error();
     if (!field.value()) continue;

@@ -42,7 +42,9 @@ function reference(css, scoped, targets = false) {
     });
     const names = {};
     for (const [local, entry] of Object.entries(result.exports || {})) names[local] = entry.name;
-    return { css: result.code.toString(), names };
+    // The reference names its colour-scheme switch variables after itself; ours are --vantle-light/-dark.
+    const code = result.code.toString().replace(/--lightningcss-(light|dark)/g, '--vantle-$1');
+    return { css: code, names };
   } catch (error) {
     return { error: error.message };
   }
@@ -63,6 +65,17 @@ function normalise(css) {
   } catch (error) {
     return `normalising failed: ${error.message}`;
   }
+}
+
+// A declaration repeated right after itself says nothing more; the reference repeats some prefixed
+// ones when it adds prefixes (-webkit-text-decoration-color in a rule that has both forms already).
+function withoutRepeats(css) {
+  let previous;
+  do {
+    previous = css;
+    css = css.replace(/([;{])([-a-z]+:[^;{}]*);\2(?=[;}])/g, '$1$2');
+  } while (css !== previous);
+  return css;
 }
 
 function ours(files, scoped, targets = false) {
@@ -92,8 +105,8 @@ function compare(files, { scoped = false, targets = false } = {}) {
       outcome.detail = `reference: ${theirs.error || 'ok'}; ours: ${our.error || 'ok'}`;
       outcome.names = outcome.agree;
     } else {
-      const a = normalise(theirs.css);
-      const b = normalise(our.css);
+      const a = targets ? withoutRepeats(normalise(theirs.css)) : normalise(theirs.css);
+      const b = targets ? withoutRepeats(normalise(our.css)) : normalise(our.css);
       outcome.agree = a === b;
       if (!outcome.agree) outcome.detail = firstDifference(a, b);
       outcome.names = !scoped || sameNames(theirs.names, our.names);

@@ -5,7 +5,7 @@ type ButtonProps = { primary?: boolean; label: string };
 export function Button({ primary, label }: ButtonProps) {
   const tone = primary ? 'primary' : 'plain';
   return (
-    <button id="button" className={cn('button', tone, { wide: label.length > 3 })}>
+    <button id="button" className={cn('button', tone, { 'wide': label.length > 3 })}>
       <Style>{`
         .button {
           color: rgb(0, 128, 0);

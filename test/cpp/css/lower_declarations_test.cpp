@@ -102,6 +102,8 @@ TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
       {"-webkit-hyphens: auto; -ms-hyphens: auto; hyphens: auto", "hyphens: auto"},
       // Alone, a prefixed form is the author's choice and stays.
       {"-webkit-appearance: none", "-webkit-appearance: none"},
+      {"-webkit-box-sizing: inherit; box-sizing: inherit",
+       "-webkit-box-sizing: inherit; box-sizing: inherit"},
       {"display: -webkit-box; -webkit-line-clamp: 2", "display: -webkit-box; -webkit-line-clamp: 2"},
       {"-webkit-transition: all 1s; transition: all 1s !important",
        "-webkit-transition: all 1s; transition: all 1s !important"},
@@ -120,9 +122,8 @@ TEST(LowerDeclarations, ValueLowerings) {
       {"color: red; color: oklch(70% 0.1 200)",
        "color: red; color: oklch(70% 0.1 200)"},  // author's fallback
       {"color: oklch(70% 0.1 var(--h))", "color: oklch(70% 0.1 var(--h))"},
-      {"color: light-dark(red, blue)",
-       "color: var(--lightningcss-light, red) var(--lightningcss-dark, blue)"},
-      {"color-scheme: dark", "--lightningcss-light: ; --lightningcss-dark: initial; color-scheme: dark"},
+      {"color: light-dark(red, blue)", "color: var(--vantle-light, red) var(--vantle-dark, blue)"},
+      {"color-scheme: dark", "--vantle-light: ; --vantle-dark: initial; color-scheme: dark"},
       {"color-scheme: normal", "color-scheme: normal"},
       {"display: inline flex", "display: inline-flex"},
       {"display: block flow", "display: block"},
@@ -134,7 +135,7 @@ TEST(LowerDeclarations, ValueLowerings) {
       {"background-image: image-set(\"a.png\" 1x, url(b.png) 2x)",
        "background-image: -webkit-image-set(url(\"a.png\") 1x, url(b.png) 2x); "
        "background-image: image-set(\"a.png\" 1x, url(b.png) 2x)"},
-      {"--c: light-dark(#000, #fff)", "--c: var(--lightningcss-light, #000) var(--lightningcss-dark, #fff)"},
+      {"--c: light-dark(#000, #fff)", "--c: var(--vantle-light, #000) var(--vantle-dark, #fff)"},
   };
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }
@@ -159,11 +160,10 @@ TEST(LowerDeclarations, ConditionalDeclarations) {
   std::vector<DeclarationText> scheme = parse_block("color-scheme: light dark");
   lowered = lower_declarations(scheme, targets);
   EXPECT_EQ(print_block(lowered.declarations),
-            "--lightningcss-light: initial; --lightningcss-dark: ; color-scheme: light dark");
+            "--vantle-light: initial; --vantle-dark: ; color-scheme: light dark");
   ASSERT_EQ(lowered.conditional.size(), 1u);
   EXPECT_EQ(lowered.conditional[0].condition, "@media (prefers-color-scheme: dark)");
-  EXPECT_EQ(print_block(lowered.conditional[0].declarations),
-            "--lightningcss-light: ; --lightningcss-dark: initial");
+  EXPECT_EQ(print_block(lowered.conditional[0].declarations), "--vantle-light: ; --vantle-dark: initial");
 }
 
 TEST(LowerDeclarations, NothingWithoutTargetsOrForModernTargets) {

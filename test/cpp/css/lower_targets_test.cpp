@@ -39,8 +39,8 @@ TEST(LowerForTargets, ModuleTargets) {
       {".a,.b{--c:lab(50% 40 30)}",
        ".a,.b{--c:#bb5846}@supports (color: lab(0% 0 0)){.a,.b{--c:lab(50% 40 30)}}"},
       {".a{color-scheme:light dark}",
-       ".a{--lightningcss-light:initial;--lightningcss-dark:;color-scheme:light dark}"
-       "@media (prefers-color-scheme:dark){.a{--lightningcss-light:;--lightningcss-dark:initial}}"},
+       ".a{--vantle-light:initial;--vantle-dark:;color-scheme:light dark}"
+       "@media (prefers-color-scheme:dark){.a{--vantle-light:;--vantle-dark:initial}}"},
       // Under an @supports test for a wide-gamut colour, colours need no fallback.
       {"@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}",
        "@supports (color:lab(0% 0 0)){.a{color:lab(50% 40 30)}}"},
@@ -59,6 +59,10 @@ TEST(LowerForTargets, ModuleTargets) {
        "glk),"
        ":lang(he),:lang(ku),:lang(mzn),:lang(nqo),:lang(pnb),:lang(ps),:lang(sd),:lang(ug),:lang(ur),:lang("
        "yi))){color:red}"},
+      // Opera 80 lacks :has(): other selectors are kept apart from it.
+      {"a:has(b),c{color:red}", ":is(a:has(b),c){color:red}"},
+      {"a:has(b),c d{color:red}", "c d{color:red}a:has(b){color:red}"},
+      {"a:has(b),c:has(d){color:red}", "a:has(b),c:has(d){color:red}"},
       {"a:autofill,b{color:red}", "b{color:red}a:-webkit-autofill{color:red}a:autofill{color:red}"},
       // Prefixed rules and keyframes that only repeat the standard ones.
       {"a::-webkit-file-upload-button{color:red}a::file-selector-button{color:red}",

@@ -101,6 +101,9 @@ TEST(CompileCss, FailuresCarryMessageAndLocation) {
   };
   for (const auto& [css, prefix] : cases)
     EXPECT_TRUE(failure(css, true).starts_with(prefix)) << failure(css, true);
+  // Lines count from 0; columns from 1 in UTF-16 code units, so the emoji (4 bytes) counts 2.
+  EXPECT_TRUE(failure("a{}\n \xF0\x9F\x98\x80 .a..b{}", false).ends_with(" at src/Button.tsx:0:1:8"))
+      << failure("a{}\n \xF0\x9F\x98\x80 .a..b{}", false);
   EXPECT_TRUE(failure("color: red;", false).starts_with("Failed to parse CSS: "))
       << failure("color: red;", false);
   EXPECT_NE(failure("color: red;", false).find(" at src/Button.tsx:0:0:"), std::string::npos);

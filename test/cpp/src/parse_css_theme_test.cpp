@@ -69,6 +69,8 @@ TEST(Prepass, ScreenRules) {
                      {"@screen md{a{}}", "@media (min-width: 768px){a{}}"},
                      {"@screen  md  {}", "@media (min-width: 768px){}"},
                      {"@screen 2xl {}", "@media (min-width: 96rem){}"},
+                     // The name is trimmed of Unicode white space, not only of CSS white space.
+                     {"@screen \xC2\xA0md\xE2\x80\x83 {}", "@media (min-width: 768px){}"},
                      {"@\\73 creen md {}", "@media (min-width: 768px){}"},
                      {"@screen md {", "@media (min-width: 768px){}"},
                      {"a{@screen md{b{}}}", "a{@media (min-width: 768px){b{}}}"},
@@ -88,6 +90,17 @@ TEST(Prepass, ScreenRules) {
                      {"@screen md+lg {}", "@screen md+lg {}", {{missing_breakpoint("md+lg"), "error"}}},
                      {"@screen md.lg {}", "@screen md.lg {}", {{missing_breakpoint("md.lg"), "error"}}},
                  });
+}
+
+TEST(Prepass, ScreenNamesWithDelimitersResolveWithNothingLeftInFront) {
+  Theme theme;
+  theme.breakpoints.emplace();
+  (*theme.breakpoints)["md+lg"] = "1px";
+  (*theme.breakpoints)["md.lg"] = "2px";
+  expect_prepass(&theme, {
+                             {"@screen md+lg {a{}}", "@media (min-width: 1px){a{}}"},
+                             {"@screen md.lg{a{}}", "@media (min-width: 2px){a{}}"},
+                         });
 }
 
 TEST(Prepass, ScreenRulesWithoutBreakpoints) {

@@ -1,0 +1,35 @@
+#include "lib/js/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantle::js {
+namespace {
+
+// Every stop byte at every position of a 20-byte text, so that both the word-wise and the byte-wise part
+// of a scan meet it; the filler holds the bytes next to the stops in value, which must not stop the scan.
+template <class Scan>
+void expect_stops(Scan scan, const std::string& filler, std::initializer_list<char> stops) {
+  for (char stop : stops) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text;
+      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
+      text[at] = stop;
+      EXPECT_EQ(scan(text.data(), 0, text.size()), at)
+          << int(static_cast<unsigned char>(stop)) << " at " << at;
+      // A scan from inside the text, past the stop, runs to the end.
+      EXPECT_EQ(scan(text.data(), at + 1, text.size()), text.size()) << at;
+    }
+  }
+  std::string plain(19, filler[0]);
+  EXPECT_EQ(scan(plain.data(), 0, plain.size()), plain.size());
+  EXPECT_EQ(scan(plain.data(), 0, 0), 0u);
+}
+
+TEST(ByteScan, LineBreakOrNonAsciiStopsAtEveryPosition) {
+  expect_stops(find_line_break_or_non_ascii, "a\t\x0b\x0c\x0e\x7f z09", {'\n', '\r', '\x80', '\xE2', '\xFF'});
+}
+
+}  // namespace
+}  // namespace vantle::js
