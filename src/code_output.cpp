@@ -31,13 +31,15 @@ void insert_stylesheet_import(js::Program& program, util::Arena& arena, std::str
   program.body.insert(arena, 0, declaration);
 }
 
-PrintedCode print_code(const js::Program& program, std::string_view source, const std::string& file_path) {
+std::optional<PrintedCode> print_code(const js::Program& program, std::string_view source,
+                                      const std::string& file_path) {
   js::PrintOptions options;
   options.source_map = true;
   options.source_name = file_path;
   options.include_source_content = true;
   js::PrintResult printed = js::print_program(program, source, options);
-  return {std::move(printed.code), std::move(printed.source_map)};
+  if (printed.too_deep) return std::nullopt;
+  return PrintedCode{std::move(printed.code), std::move(printed.source_map)};
 }
 
 }  // namespace vantle

@@ -20,7 +20,9 @@ struct PrintedCode {
   std::optional<std::string> sourcemap;
 };
 
-// Prints the program with a source map whose one source is `file_path` with the original text.
-PrintedCode print_code(const js::Program& program, std::string_view source, const std::string& file_path);
+// Prints the program with a source map whose one source is `file_path` with the original text; none when
+// the tree nests too deeply to print.
+std::optional<PrintedCode> print_code(const js::Program& program, std::string_view source,
+                                      const std::string& file_path);
 
 }  // namespace vantle

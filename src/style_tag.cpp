@@ -1,13 +1,18 @@
 #include "src/style_tag.h"
 
-#include <algorithm>
-
+#include "src/client_binding.h"
 #include "src/template_text.h"
 
 namespace vantle {
 namespace {
 
 using js::NodeKind;
+
+// Whether the analysis took the name for a reference to a binding, not for an intrinsic tag name.
+bool is_reference_form(const js::ScopeAnalysis& scope, const js::JSXIdentifier& name) {
+  const auto& references = scope.references();
+  return name.reference_id < references.size() && references[name.reference_id].node == &name;
+}
 
 bool is_true_literal(const js::Node* value) {
   if (value == nullptr || value->kind != NodeKind::JSXExpressionContainer) return false;
@@ -50,8 +55,9 @@ std::string children_css(const js::JSXElement& element) {
 bool StyleTagCollector::is_style_element(const js::JSXElement& element) const {
   const js::Node* name = element.opening_element->name;
   if (name->kind != NodeKind::JSXIdentifier) return false;
-  const auto symbol = scope_.resolve(name->as<js::JSXIdentifier>());
-  return symbol && std::find(style_symbols_.begin(), style_symbols_.end(), *symbol) != style_symbols_.end();
+  const auto* identifier = name->as<js::JSXIdentifier>();
+  return is_reference_form(scope_, *identifier) &&
+         names_client_binding(scope_, scope_.resolve(identifier), identifier->name, style_symbols_);
 }
 
 void StyleTagCollector::visit_jsx_element(js::JSXElement& element) {

@@ -42,8 +42,8 @@ std::variant<int, IoError> create_file(const std::string& path) {
 }  // namespace
 
 std::chrono::milliseconds system_wall_clock() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  // Rounded down, so that a clock a fraction of a millisecond before the epoch still reads as before it.
+  return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
 }
 
 std::string css_file_name(std::string_view file_path, bool append_timestamp, const WallClock& clock) {

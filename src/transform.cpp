@@ -32,8 +32,7 @@ bool walk_program(TransformVisitor& visitor, js::Program& program, VisitMode mod
   return !visitor.too_deep();
 }
 
-// A tree nested too deeply to be walked whole cannot be transformed faithfully, and printing it would
-// exhaust the stack.
+// A tree nested too deeply to be walked or printed whole cannot be transformed faithfully.
 std::nullopt_t reject_deep_tree(const std::string& file_path) {
   log_message("Failed to transform " + file_path + ": the code is nested too deeply", LogLevel::Error);
   return std::nullopt;
@@ -92,11 +91,12 @@ std::optional<TransformResult> run_transform(std::string code, std::string file_
       css_file_name(file_path, options.append_timestamp_to_css_file.value_or(false));
   write_css_file(options.css_out_dir, generated_css_name, compiled_css);
   insert_stylesheet_import(program, arena, generated_css_name);
-  PrintedCode printed = print_code(program, code, file_path);
+  std::optional<PrintedCode> printed = print_code(program, code, file_path);
+  if (!printed) return reject_deep_tree(file_path);
 
   TransformResult result;
-  result.code = std::move(printed.code);
-  result.sourcemap = std::move(printed.sourcemap);
+  result.code = std::move(printed->code);
+  result.sourcemap = std::move(printed->sourcemap);
   result.css = join_compiled_css(compiled_css);
   result.logs = take_log_entries();
   result.generated_css_name = std::move(generated_css_name);

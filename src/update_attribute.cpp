@@ -1,7 +1,8 @@
 #include "src/update_attribute.h"
 
-#include <algorithm>
 #include <unordered_set>
+
+#include "src/client_binding.h"
 
 namespace vantle {
 namespace {
@@ -45,9 +46,8 @@ std::string map_class_names(std::string_view text, const ClassNameMap& class_nam
 }
 
 void ClassNameRewriter::rewrite_class_string(js::StringLiteral& literal) {
-  const std::string mapped = map_class_names(literal.value, class_names_);
-  if (mapped != literal.value) literal.raw = {};  // printed from the new value from now on
-  literal.value = context_.arena.copy(mapped);
+  literal.value = context_.arena.copy(map_class_names(literal.value, class_names_));
+  literal.raw = {};  // printed from its value from now on
 }
 
 void ClassNameRewriter::rewrite_class_template(js::TemplateLiteral& template_literal) {
@@ -155,9 +155,9 @@ void ClassNameRewriter::rewrite_by_kind(js::Node* expression) {
 
 bool ClassNameRewriter::is_class_helper(const js::Node* callee) const {
   if (callee->kind != NodeKind::IdentifierReference) return false;
-  const auto symbol = context_.scope.resolve(callee->as<js::IdentifierReference>());
-  const auto& helpers = context_.class_helper_symbols;
-  return symbol && std::find(helpers.begin(), helpers.end(), *symbol) != helpers.end();
+  const auto* name = callee->as<js::IdentifierReference>();
+  return names_client_binding(context_.scope, context_.scope.resolve(name), name->name,
+                              context_.class_helper_symbols);
 }
 
 void ClassNameRewriter::visit_call_expression(js::CallExpression& call) {

@@ -6,7 +6,8 @@
 namespace vantle::js {
 
 // A string attribute value made by a pass has no raw text: it is quoted so that nothing in it needs an
-// escape (JSX attribute strings have none), or else written as an expression.
+// escape (JSX attribute strings have none), or else written as an expression. The value is JSX text as
+// the parser keeps it, character references undecoded, so between quotes it reads back the same.
 static void jsx_attribute_string(Printer& p, const StringLiteral* value) {
   p.begin(value);
   if (value->raw.data()) {
@@ -16,7 +17,7 @@ static void jsx_attribute_string(Printer& p, const StringLiteral* value) {
   std::string_view v = value->value;
   bool has_double = v.find('"') != std::string_view::npos;
   bool has_single = v.find('\'') != std::string_view::npos;
-  if (v.find('&') == std::string_view::npos && !(has_double && has_single)) {
+  if (!(has_double && has_single)) {
     char quote = has_double ? '\'' : '"';
     p.out_.write_char(quote);
     p.out_.write(v);

@@ -58,6 +58,20 @@ test('code nested beyond the walk\'s depth limit gives null and one error, never
   }
 });
 
+test('code that walks but nests too deeply to print gives null and one error, never empty code', () => {
+  const component = 'function A() {}\nA.vantle = ".a{}";\nconst x = ';
+  const cases = [
+    ['type assertions', (depth) => `a${' as T'.repeat(depth)}`],
+  ];
+  for (const [kind, make] of cases) {
+    drainLogs();
+    assert.ok(transform(`${component}${make(100)};\n`, { path: 'a.ts' }).code.includes('const x'), kind);
+    assert.equal(transform(`${component}${make(5000)};\n`, { path: 'deep.ts' }), null, kind);
+    assert.deepEqual(drainLogs().map((entry) => entry.message),
+      ['Failed to transform deep.ts: the code is nested too deeply'], kind);
+  }
+});
+
 test('a callback that throws or returns a non-string leaves the text unchanged and nothing pending', () => {
   const code = `${imports}function A() { return <div><Style>{\`.a { color: red; }\`}</Style></div>; }\n`;
   drainLogs();

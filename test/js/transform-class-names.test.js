@@ -38,6 +38,12 @@ test('class words are replaced piece by piece at single spaces', () => {
     ['className="btn btn Btn"', 'className="#btn #btn Btn"'],
     ['className={"btn primary"}', 'className={"#btn #primary"}'],
     ['className="unknown"', 'className="unknown"'],
+    // A class string is printed from its value, whatever its quotes were.
+    ["className='btn'", 'className="#btn"'],
+    ["className='unknown'", 'className="unknown"'],
+    // Character references stay as written, so the value JSX reads keeps its meaning.
+    ['className="a&amp;b btn"', 'className="a&amp;b #btn"'],
+    ["className='say \"hi\" btn'", "className='say \"hi\" #btn'"],
   ];
   for (const [attribute, expected] of cases) assert.ok(component(attribute).includes(expected), attribute);
 });
@@ -157,6 +163,11 @@ import { c as cx } from "@vantlejs/client";
 function A() { return <div title={c("btn")}>${styles}</div>; }
 `;
   assert.ok(readable(transform(asC)).includes('c("#btn")'));
+  // A type-only import names the helper like a value import.
+  const typeOnly = `import { Style, type cn } from "@vantlejs/client";
+function A() { return <div title={cn("btn")}>${styles}</div>; }
+`;
+  assert.ok(readable(transform(typeOnly, { path: 'a.tsx' })).includes('cn("#btn")'));
 });
 
 test('variables used as class values are rewritten in the third walk', () => {

@@ -4,7 +4,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
-const { transform, makeOutDir, drainLogs } = require('./support/transform.js');
+const { transform, makeOutDir, drainLogs, reparse } = require('./support/transform.js');
 
 const component = (css = '.a { color: red; }') => `import { Style } from "@vantlejs/client";
 export function A() { return <div className="a"><Style>{\`${css}\`}</Style></div>; }
@@ -103,6 +103,17 @@ A.vantle = \`.a { color: red; }\`;
   // The printer may wrap a leading string statement in parentheses so that it cannot read as a directive.
   assert.match(result.code, /\t\(?"__vantle_replacement__"\)?;\n\treturn/);
   assert.match(result.code, /\("__vantle_replacement__"\);/);
+});
+
+test('a marker inside a function prints as a plain string statement that never becomes a directive', () => {
+  const code = `function B() { f(); B.vantle = ".b { color: red; }"; }
+function C() { C.vantle = ".c { color: red; }"; "use strict"; }
+`;
+  const result = transform(code);
+  assert.match(result.code, /\tf\(\);\n\t"__vantle_replacement__";\n/);
+  // Printed bare in first place, the marker would turn the following string into a directive.
+  const [, b, c] = reparse(result.code, 'a.jsx').program.body;
+  assert.deepEqual([b.body.directives.length, c.body.directives.length], [0, 0]);
 });
 
 test('a marker string in the directive prologue is a directive and stays', () => {

@@ -21,9 +21,12 @@ test('import forms that name the Style binding', () => {
     ['import { "Style" as Style } from "@vantlejs/client";', 'Style', true],
     ['import Style from "@vantlejs/client";', 'Style', false],
     ['import * as Style from "@vantlejs/client";', 'Style', false],
-    // The binding is recorded, but the scope analysis resolves no element name to a type-only import.
-    ['import type { Style } from "@vantlejs/client";', 'Style', false],
-    ['import { type Style } from "@vantlejs/client";', 'Style', false],
+    // A type-only import names the binding like a value import.
+    ['import type { Style } from "@vantlejs/client";', 'Style', true],
+    ['import { type Style } from "@vantlejs/client";', 'Style', true],
+    ['import type { Style as S } from "@vantlejs/client";', 'S', true],
+    ['import type { Style as S } from "@vantlejs/client";', 'Style', false],
+    ['import type { Style as style } from "@vantlejs/client";', 'style', false],
     ['import { Style } from "@vantlejs/client/sub";', 'Style', true],
     ['import { Style } from "@vantlejs/clientele";', 'Style', true],
     ['import { Style } from "@vantlejs/clien";', 'Style', false],
@@ -32,7 +35,7 @@ test('import forms that name the Style binding', () => {
     ['', 'Style', false],
   ];
   for (const [importLine, name, recognised] of cases) {
-    const result = transform(`${importLine}\n${body(name)}`);
+    const result = transform(`${importLine}\n${body(name)}`, { path: 'a.tsx' });
     assert.equal(result !== null, recognised, `${importLine} with <${name}>`);
   }
 });
@@ -49,8 +52,9 @@ test('member names, unresolved names and shadowing bindings are not Style elemen
     `import * as ui from "@vantlejs/client";\nfunction A() { return <div><ui.Style>{\`.a{}\`}</ui.Style></div>; }`,
     `function A() { return <div><Style>{\`.a{}\`}</Style></div>; }`,
     `${imports}function A(Style) { return <div><Style>{\`.a{}\`}</Style></div>; }`,
+    `import type { Style } from "@vantlejs/client";\nfunction A(Style) { return <div><Style>{\`.a{}\`}</Style></div>; }`,
   ];
-  for (const code of cases) assert.equal(transform(code), null, code);
+  for (const code of cases) assert.equal(transform(code, { path: 'a.tsx' }), null, code);
 });
 
 test('the CSS text is the JSX text and the raw template texts of the children', () => {
