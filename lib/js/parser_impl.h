@@ -187,6 +187,9 @@ class Parser {
 
   // ---- JSX (parse_jsx.cpp)
   Node* parse_jsx_element_or_fragment(bool in_children);
+  // One name part; `dashed` lets `-` continue it (not in member names).
+  JSXIdentifier* parse_jsx_identifier(bool dashed);
+  Node* parse_jsx_name();  // `a` or `ns:a`
   Node* parse_jsx_element_name();
   Node* parse_jsx_attribute();
   void parse_jsx_children(NodeList<Node>& children);
