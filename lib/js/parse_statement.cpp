@@ -96,6 +96,12 @@ bool Parser::at_using_declaration(bool in_for) {
   return false;
 }
 
+VariableKind Parser::eat_using_keywords() {
+  VariableKind kind = eat(TokenKind::Await) ? VariableKind::AwaitUsing : VariableKind::Using;
+  next();
+  return kind;
+}
+
 Node* Parser::parse_statement_list_item() {
   if (!enter()) return nullptr;
   sub_statement_ = false;
@@ -161,13 +167,7 @@ Node* Parser::parse_statement_list_item() {
     case TokenKind::Using:
     case TokenKind::Await:
       if (at_using_declaration(false)) {
-        VariableKind vk = VariableKind::Using;
-        if (at(TokenKind::Await)) {
-          next();
-          vk = VariableKind::AwaitUsing;
-        }
-        next();
-        result = parse_variable_statement(vk, s, false);
+        result = parse_variable_statement(eat_using_keywords(), s, false);
         break;
       }
       result = parse_statement();
@@ -405,13 +405,7 @@ Node* Parser::parse_for_statement() {
     next();
     init = parse_variable_declaration(VariableKind::Let, init_start, true);
   } else if ((at(TokenKind::Using) || at(TokenKind::Await)) && at_using_declaration(true)) {
-    VariableKind vk = VariableKind::Using;
-    if (at(TokenKind::Await)) {
-      next();
-      vk = VariableKind::AwaitUsing;
-    }
-    next();
-    init = parse_variable_declaration(vk, init_start, true);
+    init = parse_variable_declaration(eat_using_keywords(), init_start, true);
   } else {
     bool starts_with_let = at(TokenKind::Let);
     bool starts_with_async = at(TokenKind::Async) && !tok().escaped();
@@ -1143,13 +1137,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
     case TokenKind::Using:
     case TokenKind::Await:
       if (at_using_declaration(false)) {
-        VariableKind vk = VariableKind::Using;
-        if (at(TokenKind::Await)) {
-          next();
-          vk = VariableKind::AwaitUsing;
-        }
-        next();
-        node->declaration = parse_variable_statement(vk, ds, false);
+        node->declaration = parse_variable_statement(eat_using_keywords(), ds, false);
         break;
       }
       unexpected();
