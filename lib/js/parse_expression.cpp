@@ -996,10 +996,7 @@ Node* Parser::parse_property_definition() {
     unexpected();
     return prop;
   }
-  bool reference_ok = key_token.kind == TokenKind::Identifier || is_contextual_word(key_token.kind) ||
-                      (is_strict_reserved_word(key_token.kind) && !has(kStrict) &&
-                       !(key_token.kind == TokenKind::Yield && has(kYield)));
-  if (key_token.kind == TokenKind::Await && (has(kAwait) || has(kStaticBlock))) reference_ok = false;
+  bool reference_ok = shorthand_name_allowed(key_token);
   if (!reference_ok) {
     error(key_token.start, "Unexpected keyword in shorthand property");
     return prop;
@@ -1009,16 +1006,8 @@ Node* Parser::parse_property_definition() {
   auto* ref = make<IdentifierReference>(NodeKind::IdentifierReference, key_token.start);
   ref->end = key_token.end;
   ref->name = key_token.value;
-  if (at(TokenKind::Eq)) {
-    next();
-    auto* pattern = make<AssignmentPattern>(NodeKind::AssignmentPattern, key_token.start);
-    pattern->left = ref;
-    pattern->right = parse_assignment_with_in(true);
-    prop->value = finish(pattern);
-    if (!pending_cover_init_) pending_cover_init_ = key_token.start ? key_token.start : 1;
-    return finish(prop);
-  }
-  prop->value = ref;
+  prop->value = shorthand_value(ref);
+  if (prop->value != ref && !pending_cover_init_) pending_cover_init_ = key_token.start ? key_token.start : 1;
   return finish(prop);
 }
 

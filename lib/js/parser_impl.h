@@ -119,6 +119,7 @@ class Parser {
   Node* parse_expression_statement(Node* expression, SourceOffset start);
   bool at_let_declaration();
   bool at_using_declaration(bool in_for);
+  VariableKind eat_using_keywords();        // past `using` or `await using`, once at_using_declaration holds
   Node* parse_sub_statement(bool if_body);  // the body of if/loops/labels: no declarations
   Node* parse_import_declaration(SourceOffset start);
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
@@ -166,6 +167,9 @@ class Parser {
   Node* parse_binding_pattern();
   Node* parse_binding_element();
   Node* parse_object_binding_pattern();
+  // The name of a shorthand property `{ a }`, as a reference or a binding.
+  bool shorthand_name_allowed(const Token& key) const;
+  Node* shorthand_value(Node* name);  // `name`, or `name = default` as an AssignmentPattern
   Node* parse_array_binding_pattern();
   void declare_pattern_names(Node* pattern, std::vector<std::pair<std::string_view, SourceOffset>>& names);
 
