@@ -481,15 +481,9 @@ Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_c
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
       m->object = expression;
-      if (at(TokenKind::PrivateIdentifier)) {
-        auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-        p->name = tok().value;
-        next();
-        m->property = finish(p);
-        if (expression->kind == NodeKind::Super) error(m->property->start, "Unexpected private field");
-      } else {
-        m->property = parse_identifier_name();
-      }
+      m->property = parse_member_property();
+      if (m->property->kind == NodeKind::PrivateIdentifier && expression->kind == NodeKind::Super)
+        error(m->property->start, "Unexpected private field");
       expression = finish(m);
       continue;
     }
@@ -529,14 +523,7 @@ Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_c
         auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
         m->object = expression;
         m->optional = true;
-        if (at(TokenKind::PrivateIdentifier)) {
-          auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-          p->name = tok().value;
-          next();
-          m->property = finish(p);
-        } else {
-          m->property = parse_identifier_name();
-        }
+        m->property = parse_member_property();
         expression = finish(m);
       }
       continue;
@@ -847,18 +834,13 @@ TemplateElement* Parser::make_template_element(bool tagged) {
   return e;
 }
 
-Node* Parser::parse_template_literal(bool tagged) {
-  auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
-  std::size_t quasi_base = scratch_.size();
-  std::vector<Node*> expressions;
+void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions) {
   TemplateElement* element = make_template_element(tagged);
   scratch_.push_back(element);
   bool tail = element->tail;
   next();
-  std::uint32_t saved = context_;
-  context_ &= ~kDisallowIn;
   while (!tail && !failed()) {
-    expressions.push_back(parse_expression());
+    substitutions.push_back(types ? parse_type() : parse_expression());
     if (failed()) break;
     if (!at(TokenKind::RBrace)) {
       unexpected();
@@ -871,6 +853,15 @@ Node* Parser::parse_template_literal(bool tagged) {
     tail = element->tail;
     next();
   }
+}
+
+Node* Parser::parse_template_literal(bool tagged) {
+  auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
+  std::size_t quasi_base = scratch_.size();
+  std::vector<Node*> expressions;
+  std::uint32_t saved = context_;
+  context_ &= ~kDisallowIn;
+  parse_template_parts(tagged, false, expressions);
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   node->quasis = list_from<TemplateElement>(quasi_base);
   node->expressions.assign(arena_, expressions.data(), static_cast<std::uint32_t>(expressions.size()));
@@ -909,7 +900,6 @@ Node* Parser::parse_array_literal() {
 
 Node* Parser::parse_property_key(bool& computed) {
   computed = false;
-  SourceOffset s = start();
   switch (kind()) {
     case TokenKind::String:
       return parse_string_literal();
@@ -924,12 +914,8 @@ Node* Parser::parse_property_key(bool& computed) {
       expect(TokenKind::RBracket);
       return key;
     }
-    case TokenKind::PrivateIdentifier: {
-      auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, s);
-      p->name = tok().value;
-      next();
-      return finish(p);
-    }
+    case TokenKind::PrivateIdentifier:
+      return parse_private_identifier();
     default:
       if (is_identifier_name(kind())) return parse_identifier_name();
       unexpected();
@@ -1099,9 +1085,7 @@ Node* Parser::parse_primary() {
     }
     case TokenKind::PrivateIdentifier: {
       // `#x in obj`
-      auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, s);
-      p->name = tok().value;
-      next();
+      PrivateIdentifier* p = parse_private_identifier();
       if (!at(TokenKind::In)) {
         error(s, "Unexpected private name");
         return nullptr;

@@ -467,14 +467,7 @@ Decorator* Parser::parse_decorator() {
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
       m->object = expression;
-      if (at(TokenKind::PrivateIdentifier)) {
-        auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-        p->name = tok().value;
-        next();
-        m->property = finish(p);
-      } else {
-        m->property = parse_identifier_name();
-      }
+      m->property = parse_member_property();
       expression = finish(m);
     }
     if (type_.typescript && at(TokenKind::Less)) {

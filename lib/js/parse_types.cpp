@@ -453,24 +453,7 @@ Node* Parser::parse_template_literal_type() {
   auto* node = make<TSTemplateLiteralType>(NodeKind::TSTemplateLiteralType, start());
   std::size_t base = scratch_.size();
   std::vector<Node*> types;
-  TemplateElement* element = make_template_element(false);
-  scratch_.push_back(element);
-  bool tail = element->tail;
-  next();
-  while (!tail && !failed()) {
-    types.push_back(parse_type());
-    if (failed()) break;
-    if (!at(TokenKind::RBrace)) {
-      unexpected();
-      break;
-    }
-    lexer_.rescan_template_continuation();
-    if (failed()) break;
-    element = make_template_element(false);
-    scratch_.push_back(element);
-    tail = element->tail;
-    next();
-  }
+  parse_template_parts(false, true, types);
   node->quasis = list_from<TemplateElement>(base);
   node->types.assign(arena_, types.data(), static_cast<std::uint32_t>(types.size()));
   return finish(node);

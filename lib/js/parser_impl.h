@@ -92,6 +92,8 @@ class Parser {
   IdentifierReference* parse_identifier_reference();
   BindingIdentifier* parse_binding_identifier();
   IdentifierName* parse_identifier_name();
+  PrivateIdentifier* parse_private_identifier();  // at a `#name` token
+  Node* parse_member_property();                  // `#name` or a name after `.`
   void check_identifier(const Token& t);
   void check_binding_name(std::string_view name, SourceOffset offset);
   StringLiteral* parse_string_literal();
@@ -149,6 +151,8 @@ class Parser {
   Node* parse_property_key(bool& computed);
   Node* parse_template_literal(bool tagged);
   TemplateElement* make_template_element(bool tagged);
+  // The quasis (into scratch_) and substitutions, types or expressions, of a template.
+  void parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions);
   Node* parse_new_expression();
   Node* parse_super();
   Node* parse_import_expression_or_meta(SourceOffset start);
