@@ -252,44 +252,33 @@ Node* Parser::parse_function_type(SourceOffset s, bool constructor, bool abstrac
   return finish(fn);
 }
 
-Node* Parser::parse_union_type() {
+template <class T, class Operand>
+Node* Parser::parse_joined_type(NodeKind node_kind, TokenKind separator, Operand operand) {
   SourceOffset s = start();
-  bool leading = eat(TokenKind::Pipe);
-  Node* first = parse_intersection_type();
-  if (!at(TokenKind::Pipe) || failed()) {
-    if (leading) {
-      auto* u = make<TSUnionType>(NodeKind::TSUnionType, s);
-      u->types.push_back(arena_, first);
-      return finish(u);
-    }
-    return first;
+  bool leading = eat(separator);
+  Node* first = operand();
+  if (!at(separator) || failed()) {
+    if (!leading) return first;
+    auto* joined = make<T>(node_kind, s);
+    joined->types.push_back(arena_, first);
+    return finish(joined);
   }
   std::size_t base = scratch_.size();
   scratch_.push_back(first);
-  while (eat(TokenKind::Pipe) && !failed()) scratch_.push_back(parse_intersection_type());
-  auto* u = make<TSUnionType>(NodeKind::TSUnionType, s);
-  u->types = list_from<Node>(base);
-  return finish(u);
+  while (eat(separator) && !failed()) scratch_.push_back(operand());
+  auto* joined = make<T>(node_kind, s);
+  joined->types = list_from<Node>(base);
+  return finish(joined);
+}
+
+Node* Parser::parse_union_type() {
+  return parse_joined_type<TSUnionType>(NodeKind::TSUnionType, TokenKind::Pipe,
+                                        [this] { return parse_intersection_type(); });
 }
 
 Node* Parser::parse_intersection_type() {
-  SourceOffset s = start();
-  bool leading = eat(TokenKind::Amp);
-  Node* first = parse_type_operator();
-  if (!at(TokenKind::Amp) || failed()) {
-    if (leading) {
-      auto* u = make<TSIntersectionType>(NodeKind::TSIntersectionType, s);
-      u->types.push_back(arena_, first);
-      return finish(u);
-    }
-    return first;
-  }
-  std::size_t base = scratch_.size();
-  scratch_.push_back(first);
-  while (eat(TokenKind::Amp) && !failed()) scratch_.push_back(parse_type_operator());
-  auto* u = make<TSIntersectionType>(NodeKind::TSIntersectionType, s);
-  u->types = list_from<Node>(base);
-  return finish(u);
+  return parse_joined_type<TSIntersectionType>(NodeKind::TSIntersectionType, TokenKind::Amp,
+                                               [this] { return parse_type_operator(); });
 }
 
 Node* Parser::parse_type_operator() {

@@ -207,6 +207,9 @@ class Parser {
   Node* parse_type();
   Node* parse_union_type();
   Node* parse_intersection_type();
+  // `A | B` or `A & B` (a leading separator allowed): a T when there is a separator.
+  template <class T, class Operand>
+  Node* parse_joined_type(NodeKind node_kind, TokenKind separator, Operand operand);
   Node* parse_type_operator();
   Node* parse_postfix_type();
   Node* parse_primary_type();
