@@ -251,6 +251,8 @@ class Visitor {
   void walk_statements(NodeList<Node>& list);
 
  private:
+  void walk_for_each(Node*& left, Node*& right, Node* body);  // `for-in` and `for-of`
+
   bool depth_exceeded_ = false;
 };
 
