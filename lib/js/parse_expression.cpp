@@ -1,5 +1,6 @@
 // Expressions: operators, calls and members, primaries, literals, arrows.
 #include <cmath>
+#include <optional>
 
 #include "lib/js/parser_impl.h"
 
@@ -50,6 +51,27 @@ int binary_precedence(TokenKind k) {
       return 12;
     default:
       return 0;
+  }
+}
+
+std::optional<UnaryOperator> unary_operator(TokenKind k) {
+  switch (k) {
+    case TokenKind::Minus:
+      return UnaryOperator::Minus;
+    case TokenKind::Plus:
+      return UnaryOperator::Plus;
+    case TokenKind::Bang:
+      return UnaryOperator::LogicalNot;
+    case TokenKind::Tilde:
+      return UnaryOperator::BitwiseNot;
+    case TokenKind::Typeof:
+      return UnaryOperator::Typeof;
+    case TokenKind::Void:
+      return UnaryOperator::Void;
+    case TokenKind::Delete:
+      return UnaryOperator::Delete;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -337,29 +359,9 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
 
 Node* Parser::parse_unary() {
   SourceOffset s = start();
-  UnaryOperator op;
+  std::optional<UnaryOperator> unary = unary_operator(kind());
+  if (unary) return parse_unary_operation(s, *unary);
   switch (kind()) {
-    case TokenKind::Minus:
-      op = UnaryOperator::Minus;
-      break;
-    case TokenKind::Plus:
-      op = UnaryOperator::Plus;
-      break;
-    case TokenKind::Bang:
-      op = UnaryOperator::LogicalNot;
-      break;
-    case TokenKind::Tilde:
-      op = UnaryOperator::BitwiseNot;
-      break;
-    case TokenKind::Typeof:
-      op = UnaryOperator::Typeof;
-      break;
-    case TokenKind::Void:
-      op = UnaryOperator::Void;
-      break;
-    case TokenKind::Delete:
-      op = UnaryOperator::Delete;
-      break;
     case TokenKind::Await:
       if ((has(kAwait) && !tok().escaped())) return parse_await();
       return parse_update();
@@ -379,6 +381,9 @@ Node* Parser::parse_unary() {
     default:
       return parse_update();
   }
+}
+
+Node* Parser::parse_unary_operation(SourceOffset s, UnaryOperator op) {
   if (!enter()) return nullptr;
   next();
   auto* node = make<UnaryExpression>(NodeKind::UnaryExpression, s);
