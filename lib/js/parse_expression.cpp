@@ -5,9 +5,7 @@
 #include "lib/js/parser_impl.h"
 
 namespace vantle::js {
-namespace {
 
-// Binary operator precedence; 0 for tokens that are not binary operators.
 int binary_precedence(TokenKind k) {
   switch (k) {
     case TokenKind::Question2:
@@ -53,6 +51,8 @@ int binary_precedence(TokenKind k) {
       return 0;
   }
 }
+
+namespace {
 
 std::optional<UnaryOperator> unary_operator(TokenKind k) {
   switch (k) {

@@ -58,37 +58,6 @@ bool starts_expression(TokenKind k) {
   }
 }
 
-bool is_binary_operator_token(TokenKind k) {
-  switch (k) {
-    case TokenKind::Question2:
-    case TokenKind::Pipe2:
-    case TokenKind::Amp2:
-    case TokenKind::Pipe:
-    case TokenKind::Caret:
-    case TokenKind::Amp:
-    case TokenKind::Equal2:
-    case TokenKind::NotEqual:
-    case TokenKind::Equal3:
-    case TokenKind::NotEqual2:
-    case TokenKind::LessEqual:
-    case TokenKind::GreaterEqual:
-    case TokenKind::Instanceof:
-    case TokenKind::In:
-    case TokenKind::As:
-    case TokenKind::Satisfies:
-    case TokenKind::ShiftLeft:
-    case TokenKind::ShiftRight:
-    case TokenKind::ShiftRight3:
-    case TokenKind::Star:
-    case TokenKind::Slash:
-    case TokenKind::Percent:
-    case TokenKind::Star2:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TSTypeAnnotation* Parser::parse_type_annotation_opt() {
@@ -846,7 +815,7 @@ bool Parser::can_follow_type_arguments_in_expression() {
     default:
       break;
   }
-  return tok().newline_before() || is_binary_operator_token(kind()) || !starts_expression(kind());
+  return tok().newline_before() || binary_precedence(kind()) != 0 || !starts_expression(kind());
 }
 
 // A `<` whose list never closed in a failed attempt never will: remembering those keeps the parse linear

@@ -12,6 +12,9 @@
 
 namespace vantle::js {
 
+// Binary operator precedence; 0 for tokens that are not binary operators.
+int binary_precedence(TokenKind k);
+
 // Context bits of the code being parsed; saved and restored around functions, classes and the like.
 enum Context : std::uint32_t {
   kStrict = 1 << 0,
