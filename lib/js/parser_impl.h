@@ -124,7 +124,12 @@ class Parser {
   Node* parse_expression_statement(Node* expression, SourceOffset start);
   bool at_let_declaration();
   bool at_using_declaration(bool in_for);
-  VariableKind eat_using_keywords();        // past `using` or `await using`, once at_using_declaration holds
+  VariableKind eat_using_keywords();
+  // Whether `type` opening an import or export specifier is the type-only modifier, not the name:
+  // `{ type x }`, `{ type as }`, `{ type as as x }` are type-only; `{ type }`, `{ type as x }`,
+  // `{ type as as }` (and after `export`, `{ type as "x" }`) name `type`.
+  bool at_type_only_specifier(
+      bool exporting);                      // past `using` or `await using`, once at_using_declaration holds
   Node* parse_sub_statement(bool if_body);  // the body of if/loops/labels: no declarations
   Node* parse_import_declaration(SourceOffset start);
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
