@@ -1,12 +1,11 @@
 // Expressions: operators, calls and members, primaries, literals, arrows.
 #include <cmath>
+#include <optional>
 
 #include "lib/js/parser_impl.h"
 
 namespace vantle::js {
-namespace {
 
-// Binary operator precedence; 0 for tokens that are not binary operators.
 int binary_precedence(TokenKind k) {
   switch (k) {
     case TokenKind::Question2:
@@ -50,6 +49,29 @@ int binary_precedence(TokenKind k) {
       return 12;
     default:
       return 0;
+  }
+}
+
+namespace {
+
+std::optional<UnaryOperator> unary_operator(TokenKind k) {
+  switch (k) {
+    case TokenKind::Minus:
+      return UnaryOperator::Minus;
+    case TokenKind::Plus:
+      return UnaryOperator::Plus;
+    case TokenKind::Bang:
+      return UnaryOperator::LogicalNot;
+    case TokenKind::Tilde:
+      return UnaryOperator::BitwiseNot;
+    case TokenKind::Typeof:
+      return UnaryOperator::Typeof;
+    case TokenKind::Void:
+      return UnaryOperator::Void;
+    case TokenKind::Delete:
+      return UnaryOperator::Delete;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -340,29 +362,9 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
 
 Node* Parser::parse_unary() {
   SourceOffset s = start();
-  UnaryOperator op;
+  std::optional<UnaryOperator> unary = unary_operator(kind());
+  if (unary) return parse_unary_operation(s, *unary);
   switch (kind()) {
-    case TokenKind::Minus:
-      op = UnaryOperator::Minus;
-      break;
-    case TokenKind::Plus:
-      op = UnaryOperator::Plus;
-      break;
-    case TokenKind::Bang:
-      op = UnaryOperator::LogicalNot;
-      break;
-    case TokenKind::Tilde:
-      op = UnaryOperator::BitwiseNot;
-      break;
-    case TokenKind::Typeof:
-      op = UnaryOperator::Typeof;
-      break;
-    case TokenKind::Void:
-      op = UnaryOperator::Void;
-      break;
-    case TokenKind::Delete:
-      op = UnaryOperator::Delete;
-      break;
     case TokenKind::Await:
       if ((has(kAwait) && !tok().escaped())) return parse_await();
       return parse_update();
@@ -382,6 +384,9 @@ Node* Parser::parse_unary() {
     default:
       return parse_update();
   }
+}
+
+Node* Parser::parse_unary_operation(SourceOffset s, UnaryOperator op) {
   if (!enter()) return nullptr;
   next();
   auto* node = make<UnaryExpression>(NodeKind::UnaryExpression, s);
@@ -484,15 +489,9 @@ Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_c
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
       m->object = expression;
-      if (at(TokenKind::PrivateIdentifier)) {
-        auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-        p->name = tok().value;
-        next();
-        m->property = finish(p);
-        if (expression->kind == NodeKind::Super) error(m->property->start, "Unexpected private field");
-      } else {
-        m->property = parse_identifier_name();
-      }
+      m->property = parse_member_property();
+      if (m->property->kind == NodeKind::PrivateIdentifier && expression->kind == NodeKind::Super)
+        error(m->property->start, "Unexpected private field");
       expression = finish(m);
       continue;
     }
@@ -532,14 +531,7 @@ Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_c
         auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
         m->object = expression;
         m->optional = true;
-        if (at(TokenKind::PrivateIdentifier)) {
-          auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-          p->name = tok().value;
-          next();
-          m->property = finish(p);
-        } else {
-          m->property = parse_identifier_name();
-        }
+        m->property = parse_member_property();
         expression = finish(m);
       }
       continue;
@@ -850,18 +842,13 @@ TemplateElement* Parser::make_template_element(bool tagged) {
   return e;
 }
 
-Node* Parser::parse_template_literal(bool tagged) {
-  auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
-  std::size_t quasi_base = scratch_.size();
-  std::vector<Node*> expressions;
+void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions) {
   TemplateElement* element = make_template_element(tagged);
   scratch_.push_back(element);
   bool tail = element->tail;
   next();
-  std::uint32_t saved = context_;
-  context_ &= ~kDisallowIn;
   while (!tail && !failed()) {
-    expressions.push_back(parse_expression());
+    substitutions.push_back(types ? parse_type() : parse_expression());
     if (failed()) break;
     if (!at(TokenKind::RBrace)) {
       unexpected();
@@ -874,6 +861,15 @@ Node* Parser::parse_template_literal(bool tagged) {
     tail = element->tail;
     next();
   }
+}
+
+Node* Parser::parse_template_literal(bool tagged) {
+  auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
+  std::size_t quasi_base = scratch_.size();
+  std::vector<Node*> expressions;
+  std::uint32_t saved = context_;
+  context_ &= ~kDisallowIn;
+  parse_template_parts(tagged, false, expressions);
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   node->quasis = list_from<TemplateElement>(quasi_base);
   node->expressions.assign(arena_, expressions.data(), static_cast<std::uint32_t>(expressions.size()));
@@ -912,7 +908,6 @@ Node* Parser::parse_array_literal() {
 
 Node* Parser::parse_property_key(bool& computed) {
   computed = false;
-  SourceOffset s = start();
   switch (kind()) {
     case TokenKind::String:
       return parse_string_literal();
@@ -927,12 +922,8 @@ Node* Parser::parse_property_key(bool& computed) {
       expect(TokenKind::RBracket);
       return key;
     }
-    case TokenKind::PrivateIdentifier: {
-      auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, s);
-      p->name = tok().value;
-      next();
-      return finish(p);
-    }
+    case TokenKind::PrivateIdentifier:
+      return parse_private_identifier();
     default:
       if (is_identifier_name(kind())) return parse_identifier_name();
       unexpected();
@@ -999,10 +990,7 @@ Node* Parser::parse_property_definition() {
     unexpected();
     return prop;
   }
-  bool reference_ok = key_token.kind == TokenKind::Identifier || is_contextual_word(key_token.kind) ||
-                      (is_strict_reserved_word(key_token.kind) && !has(kStrict) &&
-                       !(key_token.kind == TokenKind::Yield && has(kYield)));
-  if (key_token.kind == TokenKind::Await && (has(kAwait) || has(kStaticBlock))) reference_ok = false;
+  bool reference_ok = shorthand_name_allowed(key_token);
   if (!reference_ok) {
     error(key_token.start, "Unexpected keyword in shorthand property");
     return prop;
@@ -1012,16 +1000,8 @@ Node* Parser::parse_property_definition() {
   auto* ref = make<IdentifierReference>(NodeKind::IdentifierReference, key_token.start);
   ref->end = key_token.end;
   ref->name = key_token.value;
-  if (at(TokenKind::Eq)) {
-    next();
-    auto* pattern = make<AssignmentPattern>(NodeKind::AssignmentPattern, key_token.start);
-    pattern->left = ref;
-    pattern->right = parse_assignment_with_in(true);
-    prop->value = finish(pattern);
-    if (!pending_cover_init_) pending_cover_init_ = key_token.start ? key_token.start : 1;
-    return finish(prop);
-  }
-  prop->value = ref;
+  prop->value = shorthand_value(ref);
+  if (prop->value != ref && !pending_cover_init_) pending_cover_init_ = key_token.start ? key_token.start : 1;
   return finish(prop);
 }
 
@@ -1113,9 +1093,7 @@ Node* Parser::parse_primary() {
     }
     case TokenKind::PrivateIdentifier: {
       // `#x in obj`
-      auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, s);
-      p->name = tok().value;
-      next();
+      PrivateIdentifier* p = parse_private_identifier();
       if (!at(TokenKind::In)) {
         error(s, "Unexpected private name");
         return nullptr;

@@ -467,14 +467,7 @@ Decorator* Parser::parse_decorator() {
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);
       m->object = expression;
-      if (at(TokenKind::PrivateIdentifier)) {
-        auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
-        p->name = tok().value;
-        next();
-        m->property = finish(p);
-      } else {
-        m->property = parse_identifier_name();
-      }
+      m->property = parse_member_property();
       expression = finish(m);
     }
     if (type_.typescript && at(TokenKind::Less)) {
@@ -646,32 +639,17 @@ Node* Parser::parse_class_member(bool has_super, bool& seen_constructor) {
       next();
       continue;
     }
-    if (type_.typescript && k == TokenKind::Abstract && next_can_follow_modifier(true)) {
-      is_abstract = true;
-      next();
-      continue;
+    // The remaining modifiers each set one flag.
+    bool* flag = k == TokenKind::Accessor && !accessor ? &accessor : nullptr;
+    if (type_.typescript) {
+      if (k == TokenKind::Abstract) flag = &is_abstract;
+      if (k == TokenKind::Override) flag = &is_override;
+      if (k == TokenKind::Readonly) flag = &is_readonly;
+      if (k == TokenKind::Declare) flag = &is_declare;
     }
-    if (type_.typescript && k == TokenKind::Override && next_can_follow_modifier(true)) {
-      is_override = true;
-      next();
-      continue;
-    }
-    if (type_.typescript && k == TokenKind::Readonly && next_can_follow_modifier(true)) {
-      is_readonly = true;
-      next();
-      continue;
-    }
-    if (type_.typescript && k == TokenKind::Declare && next_can_follow_modifier(true)) {
-      is_declare = true;
-      next();
-      continue;
-    }
-    if (k == TokenKind::Accessor && !accessor && next_can_follow_modifier(true)) {
-      accessor = true;
-      next();
-      continue;
-    }
-    break;
+    if (!flag || !next_can_follow_modifier(true)) break;
+    *flag = true;
+    next();
   }
   if (type_.typescript && at(TokenKind::LBracket) && at_index_signature()) {
     Node* sig = parse_index_signature_opt(s, is_readonly, is_static);

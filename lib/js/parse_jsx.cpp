@@ -12,33 +12,35 @@ static void after_tag_end(Lexer& lexer, bool jsx_child_follows) {
   }
 }
 
-Node* Parser::parse_jsx_element_name() {
-  SourceOffset s = start();
+JSXIdentifier* Parser::parse_jsx_identifier(bool dashed) {
   if (!is_identifier_name(kind())) {
     unexpected();
     return nullptr;
   }
-  lexer_.extend_jsx_identifier();
-  auto* id = make<JSXIdentifier>(NodeKind::JSXIdentifier, s);
+  if (dashed) lexer_.extend_jsx_identifier();
+  auto* id = make<JSXIdentifier>(NodeKind::JSXIdentifier, start());
   id->name = tok().value;
   next();
-  finish(id);
-  if (at(TokenKind::Colon)) {
-    next();
-    auto* ns = make<JSXNamespacedName>(NodeKind::JSXNamespacedName, s);
-    ns->namespace_name = id;
-    if (!is_identifier_name(kind())) {
-      unexpected();
-      return nullptr;
-    }
-    lexer_.extend_jsx_identifier();
-    auto* name = make<JSXIdentifier>(NodeKind::JSXIdentifier, start());
-    name->name = tok().value;
-    next();
-    ns->name = finish(name);
-    return finish(ns);
-  }
-  Node* name = id;
+  return finish(id);
+}
+
+Node* Parser::parse_jsx_name() {
+  SourceOffset s = start();
+  JSXIdentifier* id = parse_jsx_identifier(true);
+  if (!id || !at(TokenKind::Colon)) return id;
+  next();
+  auto* ns = make<JSXNamespacedName>(NodeKind::JSXNamespacedName, s);
+  ns->namespace_name = id;
+  ns->name = parse_jsx_identifier(true);
+  if (!ns->name) return nullptr;
+  return finish(ns);
+}
+
+Node* Parser::parse_jsx_element_name() {
+  SourceOffset s = start();
+  Node* name = parse_jsx_name();
+  if (!name || name->kind != NodeKind::JSXIdentifier) return name;
+  auto* id = name->as<JSXIdentifier>();
   while (at(TokenKind::Dot) && !failed()) {
     if (id->name.find('-') != std::string_view::npos) {
       unexpected();
@@ -47,14 +49,8 @@ Node* Parser::parse_jsx_element_name() {
     next();
     auto* member = make<JSXMemberExpression>(NodeKind::JSXMemberExpression, s);
     member->object = name;
-    if (!is_identifier_name(kind())) {
-      unexpected();
-      return nullptr;
-    }
-    auto* property = make<JSXIdentifier>(NodeKind::JSXIdentifier, start());
-    property->name = tok().value;
-    next();
-    member->property = finish(property);
+    member->property = parse_jsx_identifier(false);
+    if (!member->property) return nullptr;
     name = finish(member);
   }
   return name;
@@ -71,31 +67,8 @@ Node* Parser::parse_jsx_attribute() {
     return finish(spread);
   }
   auto* attribute = make<JSXAttribute>(NodeKind::JSXAttribute, s);
-  if (!is_identifier_name(kind())) {
-    unexpected();
-    return nullptr;
-  }
-  lexer_.extend_jsx_identifier();
-  auto* id = make<JSXIdentifier>(NodeKind::JSXIdentifier, s);
-  id->name = tok().value;
-  next();
-  finish(id);
-  attribute->name = id;
-  if (at(TokenKind::Colon)) {
-    next();
-    auto* ns = make<JSXNamespacedName>(NodeKind::JSXNamespacedName, s);
-    ns->namespace_name = id;
-    if (!is_identifier_name(kind())) {
-      unexpected();
-      return nullptr;
-    }
-    lexer_.extend_jsx_identifier();
-    auto* name = make<JSXIdentifier>(NodeKind::JSXIdentifier, start());
-    name->name = tok().value;
-    next();
-    ns->name = finish(name);
-    attribute->name = finish(ns);
-  }
+  attribute->name = parse_jsx_name();
+  if (!attribute->name) return nullptr;
   if (at(TokenKind::Eq)) {
     lexer_.next_jsx_attribute_value();
     SourceOffset vs = start();

@@ -34,6 +34,21 @@ Node* Parser::parse_binding_element() {
   return finish(pattern);
 }
 
+bool Parser::shorthand_name_allowed(const Token& key) const {
+  if (key.kind == TokenKind::Await && (has(kAwait) || has(kStaticBlock))) return false;
+  return key.kind == TokenKind::Identifier || is_contextual_word(key.kind) ||
+         (is_strict_reserved_word(key.kind) && !has(kStrict) &&
+          !(key.kind == TokenKind::Yield && has(kYield)));
+}
+
+Node* Parser::shorthand_value(Node* name) {
+  if (!eat(TokenKind::Eq)) return name;
+  auto* pattern = make<AssignmentPattern>(NodeKind::AssignmentPattern, name->start);
+  pattern->left = name;
+  pattern->right = parse_assignment_with_in(true);
+  return finish(pattern);
+}
+
 Node* Parser::parse_object_binding_pattern() {
   auto* node = make<ObjectPattern>(NodeKind::ObjectPattern, start());
   next();
@@ -66,10 +81,7 @@ Node* Parser::parse_object_binding_pattern() {
         unexpected();
         break;
       }
-      bool binding_ok = key_token.kind == TokenKind::Identifier || is_contextual_word(key_token.kind) ||
-                        (is_strict_reserved_word(key_token.kind) && !has(kStrict) &&
-                         !(key_token.kind == TokenKind::Yield && has(kYield)));
-      if (key_token.kind == TokenKind::Await && (has(kAwait) || has(kStaticBlock))) binding_ok = false;
+      bool binding_ok = shorthand_name_allowed(key_token);
       if (key_token.kind == TokenKind::Let && has(kStrict)) binding_ok = false;
       if (!binding_ok) {
         error(key_token.start, "Unexpected keyword in binding pattern");
@@ -81,15 +93,7 @@ Node* Parser::parse_object_binding_pattern() {
       auto* id = make<BindingIdentifier>(NodeKind::BindingIdentifier, key_token.start);
       id->end = key_token.end;
       id->name = key_token.value;
-      if (at(TokenKind::Eq)) {
-        next();
-        auto* pattern = make<AssignmentPattern>(NodeKind::AssignmentPattern, key_token.start);
-        pattern->left = id;
-        pattern->right = parse_assignment_with_in(true);
-        prop->value = finish(pattern);
-      } else {
-        prop->value = id;
-      }
+      prop->value = shorthand_value(id);
     }
     scratch_.push_back(finish(prop));
     if (!at(TokenKind::RBrace)) expect(TokenKind::Comma);

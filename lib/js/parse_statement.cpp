@@ -96,6 +96,27 @@ bool Parser::at_using_declaration(bool in_for) {
   return false;
 }
 
+VariableKind Parser::eat_using_keywords() {
+  VariableKind kind = eat(TokenKind::Await) ? VariableKind::AwaitUsing : VariableKind::Using;
+  next();
+  return kind;
+}
+
+bool Parser::at_type_only_specifier(bool exporting) {
+  if (!type_.typescript || !at(TokenKind::Type) || tok().escaped()) return false;
+  Token n = peek();
+  if (n.kind != TokenKind::As) return is_identifier_name(n.kind) || n.kind == TokenKind::String;
+  Lexer::State st = lexer_.save();
+  lexer_.next();
+  lexer_.next();
+  TokenKind third = lexer_.kind();
+  lexer_.next();
+  TokenKind fourth = lexer_.kind();
+  lexer_.restore(st);
+  if (third == TokenKind::As && is_identifier_name(fourth)) return true;  // `type as as x`
+  return !is_identifier_name(third) && !(exporting && third == TokenKind::String);
+}
+
 Node* Parser::parse_statement_list_item() {
   if (!enter()) return nullptr;
   sub_statement_ = false;
@@ -161,13 +182,7 @@ Node* Parser::parse_statement_list_item() {
     case TokenKind::Using:
     case TokenKind::Await:
       if (at_using_declaration(false)) {
-        VariableKind vk = VariableKind::Using;
-        if (at(TokenKind::Await)) {
-          next();
-          vk = VariableKind::AwaitUsing;
-        }
-        next();
-        result = parse_variable_statement(vk, s, false);
+        result = parse_variable_statement(eat_using_keywords(), s, false);
         break;
       }
       result = parse_statement();
@@ -405,13 +420,7 @@ Node* Parser::parse_for_statement() {
     next();
     init = parse_variable_declaration(VariableKind::Let, init_start, true);
   } else if ((at(TokenKind::Using) || at(TokenKind::Await)) && at_using_declaration(true)) {
-    VariableKind vk = VariableKind::Using;
-    if (at(TokenKind::Await)) {
-      next();
-      vk = VariableKind::AwaitUsing;
-    }
-    next();
-    init = parse_variable_declaration(vk, init_start, true);
+    init = parse_variable_declaration(eat_using_keywords(), init_start, true);
   } else {
     bool starts_with_let = at(TokenKind::Let);
     bool starts_with_async = at(TokenKind::Async) && !tok().escaped();
@@ -836,36 +845,9 @@ Node* Parser::parse_import_declaration(SourceOffset s) {
     next();
     while (!at(TokenKind::RBrace) && !failed()) {
       auto* spec = make<ImportSpecifier>(NodeKind::ImportSpecifier, start());
-      if (type_.typescript && at(TokenKind::Type) && !tok().escaped()) {
-        // `type` may be the modifier or the imported name: `{ type }`, `{ type as }`, `{ type as as }`,
-        // `{ type as x }`, `{ type x }`, `{ type x as y }`.
-        Token n = peek();
-        if (n.kind == TokenKind::As) {
-          Lexer::State st = lexer_.save();
-          lexer_.next();
-          lexer_.next();
-          TokenKind third = lexer_.kind();
-          bool third_as = third == TokenKind::As;
-          lexer_.next();
-          TokenKind fourth = lexer_.kind();
-          lexer_.restore(st);
-          if (third_as && is_identifier_name(fourth) && fourth != TokenKind::Comma) {
-            // `type as as x`: type-only import of `as` as x.
-            spec->import_kind = ImportExportKind::Type;
-            next();
-          } else if (is_identifier_name(third) && !third_as) {
-            // `type as x`: import `type` as x.
-          } else if (third_as) {
-            // `type as as`: import `type` as `as`.
-          } else {
-            // `type as`: type-only import of `as`.
-            spec->import_kind = ImportExportKind::Type;
-            next();
-          }
-        } else if (is_identifier_name(n.kind) || n.kind == TokenKind::String) {
-          spec->import_kind = ImportExportKind::Type;
-          next();
-        }
+      if (at_type_only_specifier(false)) {
+        spec->import_kind = ImportExportKind::Type;
+        next();
       }
       bool string_name = at(TokenKind::String);
       Token imported_token = tok();
@@ -1031,27 +1013,9 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
     std::vector<Token> local_tokens;
     while (!at(TokenKind::RBrace) && !failed()) {
       auto* spec = make<ExportSpecifier>(NodeKind::ExportSpecifier, start());
-      if (type_.typescript && at(TokenKind::Type) && !tok().escaped()) {
-        Token n = peek();
-        if (n.kind == TokenKind::As) {
-          Lexer::State st = lexer_.save();
-          lexer_.next();
-          lexer_.next();
-          TokenKind third = lexer_.kind();
-          lexer_.next();
-          TokenKind fourth = lexer_.kind();
-          lexer_.restore(st);
-          if (third == TokenKind::As && is_identifier_name(fourth)) {
-            spec->export_kind = ImportExportKind::Type;
-            next();
-          } else if (!is_identifier_name(third) && third != TokenKind::String) {
-            spec->export_kind = ImportExportKind::Type;
-            next();
-          }
-        } else if (is_identifier_name(n.kind) || n.kind == TokenKind::String) {
-          spec->export_kind = ImportExportKind::Type;
-          next();
-        }
+      if (at_type_only_specifier(true)) {
+        spec->export_kind = ImportExportKind::Type;
+        next();
       }
       local_tokens.push_back(tok());
       spec->local = parse_module_export_name();
@@ -1143,13 +1107,7 @@ Node* Parser::parse_export_declaration(SourceOffset s, NodeList<Decorator> decor
     case TokenKind::Using:
     case TokenKind::Await:
       if (at_using_declaration(false)) {
-        VariableKind vk = VariableKind::Using;
-        if (at(TokenKind::Await)) {
-          next();
-          vk = VariableKind::AwaitUsing;
-        }
-        next();
-        node->declaration = parse_variable_statement(vk, ds, false);
+        node->declaration = parse_variable_statement(eat_using_keywords(), ds, false);
         break;
       }
       unexpected();

@@ -58,37 +58,6 @@ bool starts_expression(TokenKind k) {
   }
 }
 
-bool is_binary_operator_token(TokenKind k) {
-  switch (k) {
-    case TokenKind::Question2:
-    case TokenKind::Pipe2:
-    case TokenKind::Amp2:
-    case TokenKind::Pipe:
-    case TokenKind::Caret:
-    case TokenKind::Amp:
-    case TokenKind::Equal2:
-    case TokenKind::NotEqual:
-    case TokenKind::Equal3:
-    case TokenKind::NotEqual2:
-    case TokenKind::LessEqual:
-    case TokenKind::GreaterEqual:
-    case TokenKind::Instanceof:
-    case TokenKind::In:
-    case TokenKind::As:
-    case TokenKind::Satisfies:
-    case TokenKind::ShiftLeft:
-    case TokenKind::ShiftRight:
-    case TokenKind::ShiftRight3:
-    case TokenKind::Star:
-    case TokenKind::Slash:
-    case TokenKind::Percent:
-    case TokenKind::Star2:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TSTypeAnnotation* Parser::parse_type_annotation_opt() {
@@ -252,44 +221,33 @@ Node* Parser::parse_function_type(SourceOffset s, bool constructor, bool abstrac
   return finish(fn);
 }
 
-Node* Parser::parse_union_type() {
+template <class T, class Operand>
+Node* Parser::parse_joined_type(NodeKind node_kind, TokenKind separator, Operand operand) {
   SourceOffset s = start();
-  bool leading = eat(TokenKind::Pipe);
-  Node* first = parse_intersection_type();
-  if (!at(TokenKind::Pipe) || failed()) {
-    if (leading) {
-      auto* u = make<TSUnionType>(NodeKind::TSUnionType, s);
-      u->types.push_back(arena_, first);
-      return finish(u);
-    }
-    return first;
+  bool leading = eat(separator);
+  Node* first = operand();
+  if (!at(separator) || failed()) {
+    if (!leading) return first;
+    auto* joined = make<T>(node_kind, s);
+    joined->types.push_back(arena_, first);
+    return finish(joined);
   }
   std::size_t base = scratch_.size();
   scratch_.push_back(first);
-  while (eat(TokenKind::Pipe) && !failed()) scratch_.push_back(parse_intersection_type());
-  auto* u = make<TSUnionType>(NodeKind::TSUnionType, s);
-  u->types = list_from<Node>(base);
-  return finish(u);
+  while (eat(separator) && !failed()) scratch_.push_back(operand());
+  auto* joined = make<T>(node_kind, s);
+  joined->types = list_from<Node>(base);
+  return finish(joined);
+}
+
+Node* Parser::parse_union_type() {
+  return parse_joined_type<TSUnionType>(NodeKind::TSUnionType, TokenKind::Pipe,
+                                        [this] { return parse_intersection_type(); });
 }
 
 Node* Parser::parse_intersection_type() {
-  SourceOffset s = start();
-  bool leading = eat(TokenKind::Amp);
-  Node* first = parse_type_operator();
-  if (!at(TokenKind::Amp) || failed()) {
-    if (leading) {
-      auto* u = make<TSIntersectionType>(NodeKind::TSIntersectionType, s);
-      u->types.push_back(arena_, first);
-      return finish(u);
-    }
-    return first;
-  }
-  std::size_t base = scratch_.size();
-  scratch_.push_back(first);
-  while (eat(TokenKind::Amp) && !failed()) scratch_.push_back(parse_type_operator());
-  auto* u = make<TSIntersectionType>(NodeKind::TSIntersectionType, s);
-  u->types = list_from<Node>(base);
-  return finish(u);
+  return parse_joined_type<TSIntersectionType>(NodeKind::TSIntersectionType, TokenKind::Amp,
+                                               [this] { return parse_type_operator(); });
 }
 
 Node* Parser::parse_type_operator() {
@@ -453,24 +411,7 @@ Node* Parser::parse_template_literal_type() {
   auto* node = make<TSTemplateLiteralType>(NodeKind::TSTemplateLiteralType, start());
   std::size_t base = scratch_.size();
   std::vector<Node*> types;
-  TemplateElement* element = make_template_element(false);
-  scratch_.push_back(element);
-  bool tail = element->tail;
-  next();
-  while (!tail && !failed()) {
-    types.push_back(parse_type());
-    if (failed()) break;
-    if (!at(TokenKind::RBrace)) {
-      unexpected();
-      break;
-    }
-    lexer_.rescan_template_continuation();
-    if (failed()) break;
-    element = make_template_element(false);
-    scratch_.push_back(element);
-    tail = element->tail;
-    next();
-  }
+  parse_template_parts(false, true, types);
   node->quasis = list_from<TemplateElement>(base);
   node->types.assign(arena_, types.data(), static_cast<std::uint32_t>(types.size()));
   return finish(node);
@@ -874,7 +815,7 @@ bool Parser::can_follow_type_arguments_in_expression() {
     default:
       break;
   }
-  return tok().newline_before() || is_binary_operator_token(kind()) || !starts_expression(kind());
+  return tok().newline_before() || binary_precedence(kind()) != 0 || !starts_expression(kind());
 }
 
 // A `<` whose list never closed in a failed attempt never will: remembering those keeps the parse linear

@@ -327,6 +327,18 @@ IdentifierName* Parser::parse_identifier_name() {
   return finish(id);
 }
 
+PrivateIdentifier* Parser::parse_private_identifier() {
+  auto* p = make<PrivateIdentifier>(NodeKind::PrivateIdentifier, start());
+  p->name = tok().value;
+  next();
+  return finish(p);
+}
+
+Node* Parser::parse_member_property() {
+  if (at(TokenKind::PrivateIdentifier)) return parse_private_identifier();
+  return parse_identifier_name();
+}
+
 StringLiteral* Parser::parse_string_literal() {
   auto* s = make<StringLiteral>(NodeKind::StringLiteral, start());
   if (!at(TokenKind::String)) {

@@ -12,6 +12,9 @@
 
 namespace vantle::js {
 
+// Binary operator precedence; 0 for tokens that are not binary operators.
+int binary_precedence(TokenKind k);
+
 // Context bits of the code being parsed; saved and restored around functions, classes and the like.
 enum Context : std::uint32_t {
   kStrict = 1 << 0,
@@ -92,6 +95,8 @@ class Parser {
   IdentifierReference* parse_identifier_reference();
   BindingIdentifier* parse_binding_identifier();
   IdentifierName* parse_identifier_name();
+  PrivateIdentifier* parse_private_identifier();  // at a `#name` token
+  Node* parse_member_property();                  // `#name` or a name after `.`
   void check_identifier(const Token& t);
   void check_binding_name(std::string_view name, SourceOffset offset);
   StringLiteral* parse_string_literal();
@@ -119,6 +124,12 @@ class Parser {
   Node* parse_expression_statement(Node* expression, SourceOffset start);
   bool at_let_declaration();
   bool at_using_declaration(bool in_for);
+  VariableKind eat_using_keywords();
+  // Whether `type` opening an import or export specifier is the type-only modifier, not the name:
+  // `{ type x }`, `{ type as }`, `{ type as as x }` are type-only; `{ type }`, `{ type as x }`,
+  // `{ type as as }` (and after `export`, `{ type as "x" }`) name `type`.
+  bool at_type_only_specifier(
+      bool exporting);                      // past `using` or `await using`, once at_using_declaration holds
   Node* parse_sub_statement(bool if_body);  // the body of if/loops/labels: no declarations
   Node* parse_import_declaration(SourceOffset start);
   Node* parse_export_declaration(SourceOffset start, NodeList<Decorator> decorators);
@@ -132,6 +143,7 @@ class Parser {
   Node* parse_conditional(Node* test, SourceOffset start);
   Node* parse_binary(int min_precedence, Node* left, SourceOffset start);
   Node* parse_unary();
+  Node* parse_unary_operation(SourceOffset s, UnaryOperator op);  // at the operator token
   Node* parse_update();
   Node* parse_left_hand_side();
   Node* parse_member_and_calls(Node* expression, SourceOffset start, bool no_call);
@@ -148,6 +160,8 @@ class Parser {
   Node* parse_property_key(bool& computed);
   Node* parse_template_literal(bool tagged);
   TemplateElement* make_template_element(bool tagged);
+  // The quasis (into scratch_) and substitutions, types or expressions, of a template.
+  void parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions);
   Node* parse_new_expression();
   Node* parse_super();
   Node* parse_import_expression_or_meta(SourceOffset start);
@@ -166,6 +180,9 @@ class Parser {
   Node* parse_binding_pattern();
   Node* parse_binding_element();
   Node* parse_object_binding_pattern();
+  // The name of a shorthand property `{ a }`, as a reference or a binding.
+  bool shorthand_name_allowed(const Token& key) const;
+  Node* shorthand_value(Node* name);  // `name`, or `name = default` as an AssignmentPattern
   Node* parse_array_binding_pattern();
   void declare_pattern_names(Node* pattern, std::vector<std::pair<std::string_view, SourceOffset>>& names);
 
@@ -187,6 +204,9 @@ class Parser {
 
   // ---- JSX (parse_jsx.cpp)
   Node* parse_jsx_element_or_fragment(bool in_children);
+  // One name part; `dashed` lets `-` continue it (not in member names).
+  JSXIdentifier* parse_jsx_identifier(bool dashed);
+  Node* parse_jsx_name();  // `a` or `ns:a`
   Node* parse_jsx_element_name();
   Node* parse_jsx_attribute();
   void parse_jsx_children(NodeList<Node>& children);
@@ -196,6 +216,9 @@ class Parser {
   Node* parse_type();
   Node* parse_union_type();
   Node* parse_intersection_type();
+  // `A | B` or `A & B` (a leading separator allowed): a T when there is a separator.
+  template <class T, class Operand>
+  Node* parse_joined_type(NodeKind node_kind, TokenKind separator, Operand operand);
   Node* parse_type_operator();
   Node* parse_postfix_type();
   Node* parse_primary_type();

@@ -252,6 +252,8 @@ class Visitor {
   void walk_statements(NodeList<Node>& list);
 
  private:
+  void walk_for_each(Node*& left, Node*& right, Node* body);  // `for-in` and `for-of`
+
   bool depth_exceeded_ = false;
   // This thread's shared depth counter, looked up once per visitor rather than on every node.
   std::uint32_t* depth_;

@@ -82,21 +82,19 @@ void Visitor::walk_for_statement(ForStatement& node) {
 }
 
 // The left side of `for-in` / `for-of` is a declaration or an assignment target.
-void Visitor::walk_for_in_statement(ForInStatement& node) {
-  if (node.left != nullptr && node.left->kind == NodeKind::VariableDeclaration)
-    visit_node(node.left);
+void Visitor::walk_for_each(Node*& left, Node*& right, Node* body) {
+  if (left != nullptr && left->kind == NodeKind::VariableDeclaration)
+    visit_node(left);
   else
-    walk_pattern(node.left);
-  walk_expression(node.right);
-  walk_statement(node.body);
+    walk_pattern(left);
+  walk_expression(right);
+  walk_statement(body);
+}
+void Visitor::walk_for_in_statement(ForInStatement& node) {
+  walk_for_each(node.left, node.right, node.body);
 }
 void Visitor::walk_for_of_statement(ForOfStatement& node) {
-  if (node.left != nullptr && node.left->kind == NodeKind::VariableDeclaration)
-    visit_node(node.left);
-  else
-    walk_pattern(node.left);
-  walk_expression(node.right);
-  walk_statement(node.body);
+  walk_for_each(node.left, node.right, node.body);
 }
 void Visitor::walk_variable_declaration(VariableDeclaration& node) {
   visit_all(node.declarations);

@@ -245,6 +245,41 @@ TEST(ParserTest, TypeScriptAmbiguities) {
   EXPECT_EQ(instantiation.result.program->body.size(), 2u);
 }
 
+// `type` opening a specifier is either the type-only modifier or the name `type` itself.
+TEST(ParserTest, TypeOnlySpecifiers) {
+  struct Case {
+    const char* source;
+    bool type_only;
+    const char* name;  // the local binding of an import, the exported name of an export
+  };
+  const Case cases[] = {
+      {"import { type x } from 'm'", true, "x"},       {"import { type } from 'm'", false, "type"},
+      {"import { type as x } from 'm'", false, "x"},   {"import { type as } from 'm'", true, "as"},
+      {"import { type as as } from 'm'", false, "as"}, {"import { type as as x } from 'm'", true, "x"},
+      {"export { type x } from 'm'", true, "x"},       {"export { type as } from 'm'", true, "as"},
+      {"export { type as y } from 'm'", false, "y"},   {"export { type as as y } from 'm'", true, "y"},
+      {"export { type as 'y' } from 'm'", false, "y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Parsed parsed(c.source, ts());
+    ASSERT_TRUE(parsed.ok());
+    Node* statement = parsed.statement(0);
+    if (statement->kind == NodeKind::ImportDeclaration) {
+      auto* spec = statement->as<ImportDeclaration>()->specifiers[0]->as<ImportSpecifier>();
+      EXPECT_EQ(spec->import_kind == ImportExportKind::Type, c.type_only);
+      EXPECT_EQ(spec->local->name, c.name);
+    } else {
+      auto* spec = statement->as<ExportNamedDeclaration>()->specifiers[0]->as<ExportSpecifier>();
+      EXPECT_EQ(spec->export_kind == ImportExportKind::Type, c.type_only);
+      Node* exported = spec->exported;
+      EXPECT_EQ(exported->kind == NodeKind::StringLiteral ? exported->as<StringLiteral>()->value
+                                                          : exported->as<IdentifierName>()->name,
+                c.name);
+    }
+  }
+}
+
 TEST(ParserTest, ErrorsGiveAnEmptyProgram) {
   Parsed p("let a = ;", js());
   ASSERT_FALSE(p.ok());
