@@ -1,13 +1,13 @@
 'use strict';
-// Writes the seed corpora of four fuzz targets into fuzz/seeds/<target>, from the repository's fixtures,
-// a fixed sample of the test262 parser tests and a few hand-written sheets. Each seed is the target's
-// flag byte followed by the text.
-//   node tools/fuzz-seeds.js
+// Writes the seed corpora of four fuzz targets into DIR/<target> (default build-fuzz/seeds), from the
+// repository's fixtures, a fixed sample of the test262 parser tests and a few hand-written sheets. Each
+// seed is the target's flag byte followed by the text. tools/fuzz.sh runs it before fuzzing.
+//   node tools/fuzz-seeds.js [DIR]
 const fs = require('node:fs');
 const path = require('node:path');
 
 const root = path.join(__dirname, '..');
-const seedsDir = path.join(root, 'fuzz', 'seeds');
+const seedsDir = path.resolve(process.argv[2] || path.join(root, 'build-fuzz', 'seeds'));
 
 function write(target, name, flags, text) {
   const dir = path.join(seedsDir, target);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 60),
-# starting from the seed corpus in fuzz/seeds/<target> and keeping what it finds in build-fuzz/corpus.
+# starting from the seeds in fuzz/seeds/<target> and those tools/fuzz-seeds.js makes from the test
+# fixtures (build-fuzz/seeds/<target>), and keeping what it finds in build-fuzz/corpus.
 # Crash inputs are written to build-fuzz/crashes; copy them into fuzz/regressions/<target> to keep them.
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
 # KEEP_GOING=1 runs each target in a forked worker that goes on after a finding (for long runs by hand,
@@ -12,6 +13,7 @@ shift || true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTLE_FUZZ=ON -DVANTLE_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j8
 mkdir -p build-fuzz/crashes
+node tools/fuzz-seeds.js build-fuzz/seeds
 status=0
 for binary in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$binary")
@@ -19,7 +21,7 @@ for binary in build-fuzz/fuzz/fuzz_*; do
   corpus=build-fuzz/corpus/$name
   mkdir -p "$corpus"
   seeds=()
-  for dir in fuzz/seeds/$name fuzz/regressions/$name; do [ -d "$dir" ] && seeds+=("$dir"); done
+  for dir in fuzz/seeds/$name build-fuzz/seeds/$name fuzz/regressions/$name; do [ -d "$dir" ] && seeds+=("$dir"); done
   echo "== $name for ${seconds}s"
   keep_going=()
   [ "${KEEP_GOING:-0}" = 1 ] && keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)

@@ -1,1 +1,0 @@
-for (const a in b) c(a);

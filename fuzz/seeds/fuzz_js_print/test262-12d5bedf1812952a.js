@@ -1,1 +1,0 @@
-class a { static get b() {} static get c() {} }

@@ -1,1 +1,0 @@
-__proto__: while (true) { continue __proto__; }

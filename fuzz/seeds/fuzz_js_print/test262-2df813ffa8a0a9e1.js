@@ -1,1 +1,0 @@
-function a() { return "<!--HTML-->comment in<!--string literal-->"; }

@@ -1,1 +1,0 @@
-switch (a) { case 1: let b; }

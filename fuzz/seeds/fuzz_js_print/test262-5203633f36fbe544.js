@@ -1,1 +1,0 @@
-"use strict"; var { yield: a } = b;

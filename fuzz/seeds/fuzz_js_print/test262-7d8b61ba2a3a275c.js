@@ -1,5 +1,0 @@
-with (a)
-  // do not optimize it
-  (function () {
-    b('c');
-  }());

@@ -1,2 +1,0 @@
-function a() { "use strict"
- + 1; }

@@ -1,4 +1,0 @@
-function a() {
-    var b = 1;
-    c && (2, 3, d, b);
-}

@@ -1,4 +1,0 @@
-function a() {
-  debugger;
-  return;
-}

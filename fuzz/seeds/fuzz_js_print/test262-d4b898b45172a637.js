@@ -1,1 +1,0 @@
-"use strict"; var a = { get b() {}, get b() {} }

@@ -1,6 +1,0 @@
-(function(){
-  var a;
-  return function(){
-    return typeof a === 'b';
-  };
-}());

@@ -1,1 +1,0 @@
-(class extends a { constructor() { super() } });

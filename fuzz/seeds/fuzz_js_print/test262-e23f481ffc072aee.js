@@ -1,4 +1,0 @@
-if (a) b();
-if (!a); else b();
-if (a); else b();
-if (a); else;

@@ -1,1 +1,0 @@
-try { } catch (a) { b(a) }
