@@ -4,6 +4,7 @@
 # fixtures (build-fuzz/seeds/<target>), and keeping what it finds in build-fuzz/corpus.
 # Crash inputs are written to build-fuzz/crashes; copy them into fuzz/regressions/<target> to keep them.
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
+# SECONDS 0 replays the seeds and regression inputs once each, without exploring.
 # KEEP_GOING=1 runs each target in a forked worker that goes on after a finding (for long runs by hand,
 # one core per target: start several targets as separate background runs).
 set -euo pipefail
@@ -23,9 +24,11 @@ for binary in build-fuzz/fuzz/fuzz_*; do
   seeds=()
   for dir in fuzz/seeds/$name build-fuzz/seeds/$name fuzz/regressions/$name; do [ -d "$dir" ] && seeds+=("$dir"); done
   echo "== $name for ${seconds}s"
+  limit=(-max_total_time="$seconds")
+  [ "$seconds" = 0 ] && limit=(-runs=0)
   keep_going=()
   [ "${KEEP_GOING:-0}" = 1 ] && keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
-  if ! "$binary" "${keep_going[@]}" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  if ! "$binary" "${keep_going[@]}" "$corpus" "${seeds[@]}" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 \
        -artifact_prefix=build-fuzz/crashes/"$name"- -print_final_stats=1 2>build-fuzz/"$name".log; then
     status=1
     tail -40 build-fuzz/"$name".log

@@ -260,8 +260,13 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     case ValueKind::CloseCurly:
       out_ += '}';
       break;
-    case ValueKind::BadString:
     case ValueKind::BadUrl:
+      // Kept only in unknown at-rule preludes: written back as read, so that it reads back the same.
+      out_ += "url(";
+      out_ += token.text;
+      out_ += ')';
+      break;
+    case ValueKind::BadString:
       break;  // rejected by the parser
     default:
       out_ += token.text;  // Delim, Match, UnicodeRange
