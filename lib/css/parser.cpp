@@ -478,19 +478,21 @@ class StyleSheetParser {
     if (!c.at_end()) c.fail_unexpected();
   }
 
+  // The URL of an @import or @namespace rule: a string, url(...) or url("...").
+  static std::string_view read_url(TokenCursor& c) {
+    if (c.is(ValueKind::String) || c.is(ValueKind::Url)) return c.next().text;
+    if (!c.is(ValueKind::Function) || !ascii_iequals(c.peek().text, "url")) c.fail_unexpected();
+    std::span<const Value> inner = trim(c.peek().children);
+    if (inner.size() != 1 || inner[0].kind != ValueKind::String) c.fail_unexpected();
+    const std::string_view url = inner[0].text;
+    c.next();
+    return url;
+  }
+
   static void parse_import(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     rule.kind = RuleKind::Import;
     TokenCursor c(prelude, at.prelude_end);
-    if (c.is(ValueKind::String) || c.is(ValueKind::Url)) {
-      rule.url = c.next().text;
-    } else if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "url")) {
-      std::span<const Value> inner = trim(c.peek().children);
-      if (inner.size() != 1 || inner[0].kind != ValueKind::String) c.fail_unexpected();
-      rule.url = inner[0].text;
-      c.next();
-    } else {
-      c.fail_unexpected();
-    }
+    rule.url = read_url(c);
     c.skip_whitespace();
     if (c.is(ValueKind::Ident) && ascii_iequals(c.peek().text, "layer")) {
       c.next();
@@ -518,16 +520,7 @@ class StyleSheetParser {
       rule.name = c.next().text;
       c.skip_whitespace();
     }
-    if (c.is(ValueKind::String) || c.is(ValueKind::Url)) {
-      rule.url = c.next().text;
-    } else if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "url")) {
-      std::span<const Value> inner = trim(c.peek().children);
-      if (inner.size() != 1 || inner[0].kind != ValueKind::String) c.fail_unexpected();
-      rule.url = inner[0].text;
-      c.next();
-    } else {
-      c.fail_unexpected();
-    }
+    rule.url = read_url(c);
     c.skip_whitespace();
     if (!c.at_end()) c.fail_unexpected();
   }
