@@ -260,14 +260,18 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     case ValueKind::CloseCurly:
       out_ += '}';
       break;
+    // Bad strings and URLs are kept only in unknown at-rules: written back as read, so that they read back
+    // the same.
     case ValueKind::BadUrl:
-      // Kept only in unknown at-rule preludes: written back as read, so that it reads back the same.
       out_ += "url(";
       out_ += token.text;
       out_ += ')';
       break;
     case ValueKind::BadString:
-      break;  // rejected by the parser
+      out_ += '"';
+      serialize_string_contents(token.text, out_);
+      out_ += '\n';  // the line break that ended it, which the following white space prints as a blank
+      break;
     default:
       out_ += token.text;  // Delim, Match, UnicodeRange
   }
