@@ -53,6 +53,20 @@ TEST(Nesting, ConditionalRulesAreHoisted) {
   for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
 }
 
+// Moved to the top level these would change the sheet (a global namespace, an import) or break its rule
+// order, so that the printed CSS would not read back.
+TEST(Nesting, TopLevelOnlyRulesInAStyleRuleAreDropped) {
+  const Case cases[] = {
+      {".a{b:c;@import \"x.css\";}", ".a{b:c}"},
+      {".a{b:c;@import{}}", ".a{b:c}"},
+      {".a{@namespace svg url(y);b:c}", ".a{b:c}"},
+      {".a{@CHARSET \"x\";b:c}", ".a{b:c}"},
+      {".a{@media print{@import \"x.css\";b:c}}", "@media print{.a{b:c}}"},
+      {"@media print{@import \"x.css\";}", "@media print{@import \"x.css\";}"},  // not in a style rule
+  };
+  for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
+}
+
 // The reference compiler drops the parent of a nested @scope; its start is relative to the parent.
 TEST(Nesting, NestedScopeKeepsItsParent) {
   EXPECT_EQ(compact(".p{@scope (.a){.b{d:e}}}"), "@scope (.p .a){.b{d:e}}");
