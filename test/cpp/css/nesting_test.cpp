@@ -30,6 +30,8 @@ TEST(Nesting, SelectorsCombineWithTheParent) {
       {"& .a{x:y}", ":scope .a{x:y}"},
       {".a{.b, .c{x:y}}", ".a .b,.a .c{x:y}"},
       {"a{b:hover{c:d}}", "a b:hover{c:d}"},
+      {".a{+ &{x:y}}", ".a+.a{x:y}"},
+      {".a{> & .b, ~ .c &{x:y}}", ".a>.a .b,.a~.c .a{x:y}"},
   };
   for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
 }

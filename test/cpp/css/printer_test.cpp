@@ -74,6 +74,8 @@ TEST(Printer, UnknownAtRulesReadBackTheSame) {
       {"@x a 'b\n c;", "@x a \"b\n c;"},
       {"@x 'b\n;", "@x \"b\n;"},  // the line break that ends it is trimmed from the prelude
       {"@x url(a b) c;", "@x url(a b) c;"},
+      {"@x url(a b\\", "@x url(a b\\\n);"},  // cut off after a backslash: it must not escape the ")"
+      {"@x url(a b\\\\", "@x url(a b\\\\);"},
       {"@x ( { b } ) { c }", "@x ({b } ){c}"},
   };
   for (auto [input, expected] : cases) {
