@@ -84,6 +84,62 @@ TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }
 
+// Shorthands that Safari or Chromium only read without one component, and the longhands after them.
+TEST(LowerDeclarations, ShorthandComponentsSplitOut) {
+  const Case cases[] = {
+      // Safari reads no thickness in text-decoration; without it, lines alone need no prefix.
+      {"text-decoration: underline 2px red",
+       "-webkit-text-decoration: underline red; text-decoration: underline red; text-decoration-thickness: "
+       "2px"},
+      {"text-decoration: 2px underline", "text-decoration: underline; text-decoration-thickness: 2px"},
+      {"text-decoration: underline from-font",
+       "text-decoration: underline; text-decoration-thickness: from-font"},
+      {"text-decoration: underline calc(1px + .1em) wavy !important",
+       "-webkit-text-decoration: underline wavy !important; text-decoration: underline wavy !important; "
+       "text-decoration-thickness: calc(1px + .1em) !important"},
+      {"text-decoration: underline auto", "text-decoration: underline"},
+      {"text-decoration: 3px", "text-decoration: none; text-decoration-thickness: 3px"},
+      {"-webkit-text-decoration: underline 2px",
+       "-webkit-text-decoration: underline; text-decoration-thickness: 2px"},
+      {"text-decoration: underline var(--t)",
+       "-webkit-text-decoration: underline var(--t); text-decoration: underline var(--t)"},
+      // Chromium reads background-clip: text only prefixed, and the shorthand then loses the whole layer.
+      {"background: url(a.png) text",
+       "background: url(a.png); -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) text, red border-box",
+       "background: url(a), red border-box; -webkit-background-clip: text, border-box; "
+       "background-clip: text, border-box"},
+      {"background: url(a) padding-box text",
+       "background: url(a); -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) content-box text",
+       "background: url(a) content-box border-box; -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) center / cover text !important",
+       "background: url(a) center / cover !important; -webkit-background-clip: text !important; "
+       "background-clip: text !important"},
+      {"background: url(text.png) padding-box", "background: url(text.png) padding-box"},
+      {"background: var(--b) text", "background: var(--b) text"},
+      // -webkit-mask reads neither the compositing operators nor the mask modes.
+      {"mask: url(a) exclude", "-webkit-mask: url(a); -webkit-mask-composite: xor; mask: url(a) exclude"},
+      {"mask: url(a) subtract, url(b) luminance",
+       "-webkit-mask: url(a), url(b); -webkit-mask-composite: source-out, source-over; "
+       "-webkit-mask-source-type: auto, luminance; mask: url(a) subtract, url(b) luminance"},
+      {"mask: url(a) no-repeat center / contain INTERSECT alpha",
+       "-webkit-mask: url(a) no-repeat center / contain; -webkit-mask-composite: source-in; "
+       "-webkit-mask-source-type: alpha; mask: url(a) no-repeat center / contain INTERSECT alpha"},
+      {"mask: url(a) add match-source", "-webkit-mask: url(a); mask: url(a) add match-source"},
+      {"mask: var(--m) exclude", "-webkit-mask: var(--m) exclude; mask: var(--m) exclude"},
+  };
+  check(std::begin(cases), std::end(cases), default_browser_targets());
+
+  // Targets that read every component leave the shorthands whole.
+  BrowserTargets modern;
+  modern.chrome = pack_version(130);
+  for (const char* input : {"text-decoration: underline 2px red", "background: url(a) text"}) {
+    std::vector<DeclarationText> block = parse_block(input);
+    EXPECT_EQ(print_block(lower_declarations(block, modern).declarations), input);
+  }
+}
+
 TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
   const Case cases[] = {
       {"-webkit-transition: all 1s; transition: all 1s", "transition: all 1s"},
