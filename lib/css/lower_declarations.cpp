@@ -336,19 +336,19 @@ class BlockLowering {
     std::string name = lower_ascii(d.name);
     if (is_redundant_prefix(i, name)) return;
     std::string value = d.value;
-    if (must_lower(LoweredFeature::LightDark, targets_)) {
-      value = lower_light_dark(value);
-      if (name == "color-scheme") add_color_scheme_switches(i);
-    }
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
     if (name == "transition" || name == "transition-property") value = rewrite_transitions(value);
+    // Colours are lowered before light-dark(), whose two sides are lowered together.
+    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
+    lower_light_dark_in(value, colors);
+    if (name == "color-scheme" && must_lower(LoweredFeature::LightDark, targets_))
+      add_color_scheme_switches(i);
     add_prefixed_copies(i, name, value);
     if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
       emit(d.name, *webkit, d.important);
     }
-    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
     if (colors && has_substitution(value)) return emit_with_supports(d, *colors);
     if (colors) {
       emit(d.name, colors->fallback, d.important);
@@ -369,10 +369,18 @@ class BlockLowering {
     out_.conditional.back().declarations.push_back({d.name, colors.modern, d.important});
   }
 
+  // light-dark() as the colour-scheme switches, in the value and in both forms of its colours.
+  void lower_light_dark_in(std::string& value, std::optional<ColorFallback>& colors) const {
+    if (!must_lower(LoweredFeature::LightDark, targets_)) return;
+    value = lower_light_dark(value);
+    if (colors) colors = ColorFallback{lower_light_dark(colors->fallback), lower_light_dark(colors->modern)};
+  }
+
   // A custom property's value cannot be given two ways in one rule either (the last one wins).
   void lower_custom_property(const DeclarationText& d) {
-    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
-    std::optional<ColorFallback> colors = fallback_colors(value);
+    std::optional<ColorFallback> colors = fallback_colors(d.value);
+    std::string value = d.value;
+    lower_light_dark_in(value, colors);
     if (!colors) return emit(d.name, value, d.important);
     emit_with_supports({d.name, value, d.important}, *colors);
   }

@@ -196,6 +196,53 @@ TEST(LowerDeclarations, ValueLowerings) {
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }
 
+// light-dark() is one colour: where one side turns into lab(), the other side does too, in whatever
+// notation it is written; the sRGB fallback keeps it as written.
+TEST(LowerDeclarations, LightDarkSidesLoweredTogether) {
+  struct LightDarkCase {
+    const char* input;
+    const char* fallback;
+    const char* modern;
+  };
+  const LightDarkCase cases[] = {
+      {"color: light-dark(oklch(50% 0.2 30), #fff)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, #fff)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(100% 0 0))"},
+      {"color: light-dark(RED, oklab(50% 0.1 0.1))",
+       "color: var(--vantle-light, RED) var(--vantle-dark, #a14203)",
+       "color: var(--vantle-light, lab(54.2905% 80.8049 69.891)) var(--vantle-dark, lab(40.9642% 38.7638 "
+       "50.9847))"},
+      {"color: light-dark(oklch(50% 0.2 30), rgba(255, 0, 128, 0.25))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, rgba(255, 0, 128, 0.25))",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(55.6424% 83.8328 "
+       "5.8447 / 0.25098))"},
+      {"color: light-dark(oklch(50% 0.2 30), hsl(120 50% 50%))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, hsl(120 50% 50%))",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(68.6069% -54.444 "
+       "51.0618))"},
+      {"color: light-dark(oklch(50% 0.2 30), color(display-p3 1 0 0))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, #ff0b0c)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(56.2078% 94.4644 "
+       "98.8921))"},
+      {"color: light-dark(oklch(50% 0.2 30), transparent)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, transparent)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(0% 0 0 / 0))"},
+      // Left as written: colours without a value of their own, and sides where nothing becomes lab().
+      {"color: light-dark(oklch(50% 0.2 30), currentColor)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, currentColor)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, currentColor)"},
+      {"color: light-dark(lab(50% 20 30), blue)",
+       "color: var(--vantle-light, #a16945) var(--vantle-dark, blue)",
+       "color: var(--vantle-light, lab(50% 20 30)) var(--vantle-dark, blue)"},
+  };
+  for (const LightDarkCase& c : cases) {
+    LoweredDeclarations lowered = lower_declarations(parse_block(c.input), default_browser_targets());
+    EXPECT_EQ(print_block(lowered.declarations), c.fallback) << c.input;
+    ASSERT_EQ(lowered.conditional.size(), 1u) << c.input;
+    EXPECT_EQ(print_block(lowered.conditional[0].declarations), c.modern) << c.input;
+  }
+}
+
 TEST(LowerDeclarations, ConditionalDeclarations) {
   const auto targets = default_browser_targets();
   std::vector<DeclarationText> custom = parse_block("--a: oklch(70% 0.1 200); --b: lab(50% 40 30)");
