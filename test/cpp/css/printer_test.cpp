@@ -56,6 +56,9 @@ TEST(Printer, ValuesKeepTheirTokens) {
       // Numbers keep their type: a number written with a fraction or exponent stays a non-integer.
       {"a{b:calc(1px + -2px) 1e3 .5em +1}", "a{b:calc(1px + -2px) 1000.0 0.5em +1}"},
       {"a{b:1px/**/solid}", "a{b:1px solid}"},  // a dropped comment must not join tokens
+      // A fraction right after a name loses its leading zero instead of gaining a white-space token.
+      {"a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}",
+       "a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}"},
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
