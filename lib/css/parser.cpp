@@ -139,7 +139,13 @@ class StyleSheetParser {
     }
   }
 
+  std::vector<ParseFailure>& warnings() { return warnings_; }
+
  private:
+  SelectorOptions selector_options_for(bool relative) {
+    return SelectorOptions{options_.css_modules, relative, &warnings_};
+  }
+
   // Rules inside a group at-rule that is not nested in a style rule.
   void parse_rule_list(Value& block, bool relative, std::vector<Rule>& out) {
     Items items(block.children);
@@ -151,7 +157,7 @@ class StyleSheetParser {
         i = at.next;
         parse_at_rule(at, nullptr, out);
       } else {
-        SelectorOptions selector_options{options_.css_modules, relative};
+        SelectorOptions selector_options = selector_options_for(relative);
         i = parse_qualified_rule(items, i, block.end_offset, &selector_options, out);
       }
     }
@@ -163,7 +169,7 @@ class StyleSheetParser {
     std::size_t j = i;
     while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
     if (j == items.size()) fail("Unexpected end of input", end_offset);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     Rule& rule = out.emplace_back();
     rule.kind = RuleKind::Style;
     rule.offset = items[i].offset;
@@ -176,7 +182,7 @@ class StyleSheetParser {
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
   void parse_style_block(Value& block, Rule& rule) {
     Items items(block.children);
-    SelectorOptions nested{options_.css_modules, true};
+    SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
@@ -461,7 +467,7 @@ class StyleSheetParser {
 
   void parse_scope_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     TokenCursor c(prelude, at.prelude_end);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     if (c.is(ValueKind::ParenBlock)) {
       const Value& start = c.next();
       rule.scope_start = parse_selector_list(start.children, start.end_offset, options);
@@ -530,6 +536,7 @@ class StyleSheetParser {
   const ParseOptions& options_;
   bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
   bool namespace_seen_ = false;
+  std::vector<ParseFailure> warnings_;
 };
 
 bool is_valid_utf8(std::string_view text) {
@@ -584,6 +591,8 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
+    for (const ParseFailure& warning : parser.warnings())
+      result.warnings.push_back(CssError{warning.message, locate(css, warning.offset)});
   } catch (const ParseFailure& failure) {
     result.error = CssError{failure.message, locate(css, failure.offset)};
   }
