@@ -273,7 +273,11 @@ class SelectorParser {
       element = true;
     }
     bool scoping = options_.css_modules && !element && (name == "global" || name == "local");
-    if (!scoping) warn_if_unknown(token, name, element, functional, after_colon);
+    // Known names print lower-cased; an unknown one stays as written, for whoever knows it.
+    if (!scoping && !is_known(name, element, functional)) {
+      warn_unknown(token, element, functional, after_colon);
+      name = token.text;
+    }
     if (element) {
       if (pseudo_element) fail("Invalid state", c.offset());
       Component component;
@@ -301,12 +305,12 @@ class SelectorParser {
 
   // An unknown name stays in the selector as written; the warning names the other kind it may be. It
   // points at the function's arguments, or else at what follows the first colon.
-  void warn_if_unknown(const Value& token, const std::string& name, bool element, bool functional,
-                       uint32_t after_colon) {
+  static bool is_known(const std::string& name, bool element, bool functional) {
+    return element ? is_known_pseudo_element(name, functional) : is_known_pseudo_class(name, functional);
+  }
+
+  void warn_unknown(const Value& token, bool element, bool functional, uint32_t after_colon) {
     if (!options_.warnings) return;
-    bool known =
-        element ? is_known_pseudo_element(name, functional) : is_known_pseudo_class(name, functional);
-    if (known) return;
     const std::string& written = token.text;
     std::string message =
         element ? "'" + written + "' is not recognized as a valid pseudo-element. Did you mean ':" + written +

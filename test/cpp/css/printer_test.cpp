@@ -38,6 +38,8 @@ TEST(Printer, SelectorForms) {
       {"[type=text],[ a ~= b i ],[ns|x|='y'],[*|z]{x:y}",
        "[type=\"text\"],[a~=\"b\" i],[ns|x|=\"y\"],[*|z]{x:y}"},
       {"a::BEFORE,b:After,c::placeholder,d:HOVER{x:y}", "a:before,b:after,c::placeholder,d:hover{x:y}"},
+      // names nobody knows stay as written
+      {"a:ActiveHover,b::Foo(X),c:Marker{x:y}", "a:ActiveHover,b::Foo(X),c:Marker{x:y}"},
       {":nth-child(2n+1),:nth-child(2n),:nth-child( -n + 3 ),:nth-last-child(n-1),:nth-of-type(+5){x:y}",
        ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
