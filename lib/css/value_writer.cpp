@@ -132,6 +132,23 @@ void ValueWriter::begin(Edge edge) {
   if (needs_space(last_, edge)) out_ += ' ';
 }
 
+// A fraction such as 0.5 right after a name is written ".5" with no space: "--0" ".05rem" read back as
+// those two tokens, where a space would add a white-space token that was not there.
+bool ValueWriter::write_fraction_unspaced(const Value& token, Edge edge) {
+  bool after_name = last_ == Edge::Ident || last_ == Edge::AtKeyword || last_ == Edge::Hash ||
+                    last_ == Edge::HashDelim || last_ == Edge::Dimension;
+  bool numeric = edge == Edge::Number || edge == Edge::Percentage || edge == Edge::Dimension;
+  if (!after_name || !numeric || token.is_integer || token.has_sign) return false;
+  std::string number;
+  write_number(token, number);
+  if (!number.starts_with("0.")) return false;
+  out_.append(number, 1);
+  if (token.kind == ValueKind::Percentage) out_ += '%';
+  if (token.kind == ValueKind::Dimension) serialize_unit(token.text, out_);
+  last_ = edge;
+  return true;
+}
+
 void ValueWriter::write(const ValueList& tokens, std::span<const ScopedToken> scoped) {
   for (const Value& token : tokens) write_token(token, scoped);
 }
@@ -212,6 +229,7 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     default:
       break;
   }
+  if (write_fraction_unspaced(token, edge)) return;
   begin(edge);
   switch (token.kind) {
     case ValueKind::AtKeyword:

@@ -38,6 +38,8 @@ TEST(Printer, SelectorForms) {
       {"[type=text],[ a ~= b i ],[ns|x|='y'],[*|z]{x:y}",
        "[type=\"text\"],[a~=\"b\" i],[ns|x|=\"y\"],[*|z]{x:y}"},
       {"a::BEFORE,b:After,c::placeholder,d:HOVER{x:y}", "a:before,b:after,c::placeholder,d:hover{x:y}"},
+      // names nobody knows stay as written
+      {"a:ActiveHover,b::Foo(X),c:Marker{x:y}", "a:ActiveHover,b::Foo(X),c:Marker{x:y}"},
       {":nth-child(2n+1),:nth-child(2n),:nth-child( -n + 3 ),:nth-last-child(n-1),:nth-of-type(+5){x:y}",
        ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
@@ -56,6 +58,9 @@ TEST(Printer, ValuesKeepTheirTokens) {
       // Numbers keep their type: a number written with a fraction or exponent stays a non-integer.
       {"a{b:calc(1px + -2px) 1e3 .5em +1}", "a{b:calc(1px + -2px) 1000.0 0.5em +1}"},
       {"a{b:1px/**/solid}", "a{b:1px solid}"},  // a dropped comment must not join tokens
+      // A fraction right after a name loses its leading zero instead of gaining a white-space token.
+      {"a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}",
+       "a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}"},
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
