@@ -8,6 +8,7 @@
 
 #include "lib/js/ast.h"
 #include "lib/js/code_writer.h"
+#include "lib/util/stack_guard.h"
 
 namespace vantle::js {
 
@@ -50,8 +51,8 @@ enum ExprFlags : unsigned {
   ForbidCall = 2  // inside the callee of `new`: a call would take the arguments
 };
 
-// Deeper nesting than this is not printed (the result reports it): the printer recurses along the tree,
-// except along operator and access chains.
+// Deeper nesting than this, or than the thread's stack allows, is not printed (the result reports it): the
+// printer recurses along the tree, except along operator and access chains.
 inline constexpr int kMaxPrintDepth = 3000;
 
 class Printer {
@@ -154,9 +155,9 @@ class Printer {
     ~Nesting() { --printer_.depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
-    // True (and recorded) when this level is one too many.
+    // True (and recorded) when this level is one too many, or the thread's stack is nearly used up.
     bool too_deep() {
-      if (printer_.depth_ <= kMaxPrintDepth) return false;
+      if (printer_.depth_ <= kMaxPrintDepth && !util::stack_nearly_exhausted()) return false;
       printer_.too_deep_ = true;
       return true;
     }

@@ -156,10 +156,17 @@ TEST(Printer, LongChainsPrintAndTooDeepNestingIsReported) {
   std::string access = "x = a" + repeat(".b(c)[d]", 50000) + ";";
   EXPECT_EQ(print_result(access, module_type()).code, access + "\n");
   // Other unlimited nesting ends in a result that says so, not in a stack overflow.
-  PrintResult deep = print_result("x = a" + repeat(" as T", 100000) + ";", module_type(true));
-  EXPECT_TRUE(deep.too_deep);
-  EXPECT_TRUE(deep.code.empty());
-  EXPECT_FALSE(deep.source_map);
+  const std::string too_deep[] = {
+      "x = a" + repeat(" as T", 100000) + ";",        "x = a" + repeat(" satisfies T", 100000) + ";",
+      "let x: A" + repeat("[]", 100000) + ";",        "let x: A" + repeat("['a']", 100000) + ";",
+      "let x: typeof a" + repeat(".b", 100000) + ";",
+  };
+  for (const std::string& source : too_deep) {
+    PrintResult deep = print_result(source, module_type(true));
+    EXPECT_TRUE(deep.too_deep) << source.substr(0, 20);
+    EXPECT_TRUE(deep.code.empty()) << source.substr(0, 20);
+    EXPECT_FALSE(deep.source_map) << source.substr(0, 20);
+  }
 }
 
 }  // namespace
