@@ -3,12 +3,14 @@
 #include <span>
 
 #include "lib/css/ascii.h"
+#include "lib/css/at_rule_preludes.h"
 #include "lib/css/component_values.h"
 #include "lib/css/declaration_checks.h"
 #include "lib/css/media_query.h"
 #include "lib/css/nesting.h"
 #include "lib/css/parse_error.h"
 #include "lib/css/selector_parser.h"
+#include "lib/css/supports_condition.h"
 #include "lib/css/token_cursor.h"
 #include "lib/util/utf8.h"
 
@@ -359,11 +361,7 @@ class StyleSheetParser {
     if (auto kind = group_rule_kind(at.name)) {
       rule.kind = *kind;
       parse_group_prelude(rule, prelude, at);
-      if (!at.block && *kind != RuleKind::LayerBlock) {
-        // Only @layer has a statement form; the reference reports the missing block this way.
-        bool semicolon = at.prelude_end < at.end_offset;
-        fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
-      }
+      if (!at.block && *kind != RuleKind::LayerBlock) fail_missing_block(at);
       if (!at.block) {
         rule.kind = RuleKind::LayerStatement;
       } else if (parent) {
@@ -373,16 +371,14 @@ class StyleSheetParser {
       }
     } else if (is_keyframes(at.name)) {
       rule.kind = RuleKind::Keyframes;
-      if (prelude.size() != 1 ||
-          (prelude[0].kind != ValueKind::Ident && prelude[0].kind != ValueKind::String))
-        fail_prelude(at);
-      if (!at.block) fail("Unexpected end of input", at.prelude_end);
-      rule.name = prelude[0].text;
-      rule.keyframe_name_is_string = prelude[0].kind == ValueKind::String;
+      const Value& name = read_keyframes_name(at);
+      if (!at.block) fail_missing_block(at);
+      rule.name = name.text;
+      rule.keyframe_name_is_string = name.kind == ValueKind::String;
       parse_keyframes_block(*at.block, rule);
     } else if (auto descriptors = descriptor_rule_kind(at.name); descriptors && at.block) {
       rule.kind = *descriptors;
-      if (prelude.size() == 1 && prelude[0].kind == ValueKind::Ident) rule.name = prelude[0].text;
+      check_descriptor_prelude(rule, at);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, rule.kind == RuleKind::Page);
     } else if (at.name == "font-feature-values" && at.block) {
@@ -404,6 +400,43 @@ class StyleSheetParser {
     }
   }
 
+  // Only @layer has a statement form; the reference reports the missing block this way.
+  [[noreturn]] static void fail_missing_block(const AtRule& at) {
+    bool semicolon = at.prelude_end < at.end_offset;
+    fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
+  }
+
+  // An identifier or a string.
+  static const Value& read_keyframes_name(const AtRule& at) {
+    TokenCursor c(at.prelude, at.prelude_end);
+    uint32_t start = c.offset();
+    c.skip_whitespace();
+    if (!c.is(ValueKind::Ident) && !c.is(ValueKind::String)) {
+      if (c.at_end()) c.fail_unexpected();
+      fail("Unexpected token " + describe_token(c.peek()), start);
+    }
+    const Value& name = c.next();
+    if (name.kind == ValueKind::Ident) check_keyframes_name(name);
+    check_empty_prelude(c.rest(), at.prelude_end);
+    return name;
+  }
+
+  static void check_descriptor_prelude(Rule& rule, const AtRule& at) {
+    switch (rule.kind) {
+      case RuleKind::FontFace:
+      case RuleKind::ViewTransition:
+        return check_empty_prelude(at.prelude, at.prelude_end);
+      case RuleKind::Page:
+        return check_page_selectors(at.prelude, at.prelude_end);
+      case RuleKind::CounterStyle:
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::CounterStyle).text;
+        return;
+      default:  // @property, @font-palette-values
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::Dashed).text;
+        return;
+    }
+  }
+
   [[noreturn]] static void fail_prelude(const AtRule& at) {
     if (at.prelude.empty() || trim(at.prelude).empty()) fail("Unexpected end of input", at.prelude_end);
     fail("Invalid @ rule prelude", at.name_end);
@@ -418,6 +451,7 @@ class StyleSheetParser {
       case RuleKind::Supports:
       case RuleKind::MozDocument:
         if (prelude.empty()) fail_prelude(at);
+        if (rule.kind == RuleKind::Supports) check_supports_condition(prelude, at.prelude_end);
         rule.prelude.assign(prelude.begin(), prelude.end());
         break;
       case RuleKind::Container:
@@ -425,6 +459,9 @@ class StyleSheetParser {
         break;
       case RuleKind::LayerBlock:
         parse_layer_names(rule, prelude, at);
+        break;
+      case RuleKind::StartingStyle:
+        check_empty_prelude(at.prelude, at.prelude_end);
         break;
       case RuleKind::Scope:
         parse_scope_prelude(rule, prelude, at);
@@ -436,6 +473,7 @@ class StyleSheetParser {
 
   static void parse_container_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     if (!prelude.empty() && prelude[0].kind == ValueKind::Ident && !ascii_iequals(prelude[0].text, "not")) {
+      check_container_name(prelude[0], at.prelude.front().offset);
       rule.name = prelude[0].text;
       prelude = trim(prelude.subspan(1));
     }
@@ -523,6 +561,7 @@ class StyleSheetParser {
     c.skip_whitespace();
     if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "supports")) {
       const Value& supports = c.next();
+      check_import_supports(supports);
       rule.prelude = supports.children;
     }
     rule.media = parse_media_query_list(c.rest(), at.prelude_end);
