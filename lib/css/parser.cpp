@@ -9,6 +9,7 @@
 #include "lib/css/media_query.h"
 #include "lib/css/nesting.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/property_rule.h"
 #include "lib/css/selector_parser.h"
 #include "lib/css/supports_condition.h"
 #include "lib/css/token_cursor.h"
@@ -381,6 +382,7 @@ class StyleSheetParser {
       check_descriptor_prelude(rule, at);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, rule.kind == RuleKind::Page);
+      if (rule.kind == RuleKind::Property) check_property_rule(rule, at.block->end_offset);
     } else if (at.name == "font-feature-values" && at.block) {
       rule.kind = RuleKind::FontFeatureValues;
       rule.prelude.assign(prelude.begin(), prelude.end());
