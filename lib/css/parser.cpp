@@ -76,6 +76,10 @@ std::optional<RuleKind> group_rule_kind(const std::string& name) {
 }
 
 // At-rules whose block holds declarations (descriptors).
+bool is_top_level_only(const std::string& name) {
+  return name == "charset" || name == "import" || name == "namespace";
+}
+
 std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
   if (name == "font-face") return RuleKind::FontFace;
   if (name == "page") return RuleKind::Page;
@@ -194,7 +198,9 @@ class StyleSheetParser {
       if (item.kind == ValueKind::AtKeyword) {
         AtRule at = split_at_rule(items, i, block.end_offset);
         i = at.next;
-        parse_at_rule(at, &rule, rule.rules);
+        // Lowering moves nested at-rules to the top level, where these would import a sheet, declare a
+        // namespace or be skipped, and break the order of rules; in a style rule they mean nothing.
+        if (!is_top_level_only(at.name)) parse_at_rule(at, &rule, rule.rules);
         continue;
       }
       Declaration declaration;

@@ -32,6 +32,14 @@ void write_number(const Value& token, std::string& out) {
   out += std::to_string(token.int_value);
 }
 
+// Whether `text` ends in a backslash that escapes nothing (a bad URL cut off by the end of the input):
+// backslashes pair up into escapes of each other.
+bool ends_in_lone_backslash(std::string_view text) {
+  std::size_t backslashes = 0;
+  while (backslashes < text.size() && text[text.size() - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 const ScopedToken* find(std::span<const ScopedToken> scoped, const Value& token) {
   for (const ScopedToken& entry : scoped)
     if (entry.token == &token) return &entry;
@@ -278,14 +286,19 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     case ValueKind::CloseCurly:
       out_ += '}';
       break;
+    // Bad strings and URLs are kept only in unknown at-rules: written back as read, so that they read back
+    // the same.
     case ValueKind::BadUrl:
-      // Kept only in unknown at-rule preludes: written back as read, so that it reads back the same.
       out_ += "url(";
       out_ += token.text;
+      if (ends_in_lone_backslash(token.text)) out_ += '\n';  // so that it does not escape the ")"
       out_ += ')';
       break;
     case ValueKind::BadString:
-      break;  // rejected by the parser
+      out_ += '"';
+      serialize_string_contents(token.text, out_);
+      out_ += '\n';  // the line break that ended it, which the following white space prints as a blank
+      break;
     default:
       out_ += token.text;  // Delim, Match, UnicodeRange
   }

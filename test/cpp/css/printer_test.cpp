@@ -71,5 +71,24 @@ TEST(Printer, ValuesKeepTheirTokens) {
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }
 
+// An unknown at-rule keeps its tokens, bad ones included: printed, read back and printed again, it gives the
+// same text.
+TEST(Printer, UnknownAtRulesReadBackTheSame) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@x (a {'b\n c});", "@x (a {\"b\n c});"},  // a bad string first in a block
+      {"@x a 'b\n c;", "@x a \"b\n c;"},
+      {"@x 'b\n;", "@x \"b\n;"},  // the line break that ends it is trimmed from the prelude
+      {"@x url(a b) c;", "@x url(a b) c;"},
+      {"@x url(a b\\", "@x url(a b\\\n);"},  // cut off after a backslash: it must not escape the ")"
+      {"@x url(a b\\\\", "@x url(a b\\\\);"},
+      {"@x ( { b } ) { c }", "@x ({b } ){c}"},
+  };
+  for (auto [input, expected] : cases) {
+    const std::string printed = compact(input);
+    EXPECT_EQ(printed, expected) << input;
+    EXPECT_EQ(compact(printed), printed) << input;
+  }
+}
+
 }  // namespace
 }  // namespace vantle::css
