@@ -109,4 +109,33 @@ void check_page_selectors(std::span<const Value> prelude, uint32_t end) {
   }
 }
 
+void check_family_names(std::span<const Value> prelude, uint32_t end) {
+  TokenCursor c(prelude, end);
+  while (true) {
+    c.skip_whitespace();
+    if (c.at_end() || c.is(ValueKind::Comma)) fail("Unexpected end of input", c.offset());
+    if (c.is(ValueKind::String)) {
+      c.next();
+    } else if (c.is(ValueKind::Ident)) {
+      c.next();
+      while (true) {
+        std::size_t after_name = c.position();
+        c.skip_whitespace();
+        if (!c.is(ValueKind::Ident)) {
+          c.set_position(after_name);
+          break;
+        }
+        c.next();
+      }
+    } else {
+      fail("Unexpected token " + describe_token(c.peek()), c.peek().offset);
+    }
+    uint32_t before = c.offset();
+    c.skip_whitespace();
+    if (c.at_end()) return;
+    if (!c.is(ValueKind::Comma)) fail("Unexpected token " + describe_token(c.peek()), before);
+    c.next();
+  }
+}
+
 }  // namespace vantle::css

@@ -32,4 +32,7 @@ void check_container_name(const Value& name, uint32_t start);
 // or :blank, with no white space inside one; may be empty.
 void check_page_selectors(std::span<const Value> prelude, uint32_t end);
 
+// @font-feature-values: a comma-separated list of family names, each a string or identifiers.
+void check_family_names(std::span<const Value> prelude, uint32_t end);
+
 }  // namespace vantle::css

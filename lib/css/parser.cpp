@@ -337,27 +337,45 @@ class StyleSheetParser {
     }
   }
 
-  // "from", "to" and percentages, comma-separated; false for anything else (the keyframe is dropped).
+  // "from", "to", percentages and timeline ranges ("entry 10%"), comma-separated; false for anything
+  // else (the keyframe is dropped, as browsers drop it).
   static bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
     std::vector<Value> current;
+    auto finish = [&] {
+      bool single = current.size() == 1 &&
+                    (current[0].kind == ValueKind::Percentage || ascii_iequals(current[0].text, "from") ||
+                     ascii_iequals(current[0].text, "to"));
+      bool range =
+          current.size() == 2 && is_timeline_range(current[0]) && current[1].kind == ValueKind::Percentage;
+      if (!single && !range) return false;
+      if (current[0].kind == ValueKind::Ident) current[0].text = ascii_lower(current[0].text);
+      if (range) {
+        Value space;
+        space.kind = ValueKind::Whitespace;
+        current.insert(current.begin() + 1, std::move(space));
+      }
+      keyframe.keyframe_selectors.push_back(std::move(current));
+      current.clear();
+      return true;
+    };
     for (const Value& token : prelude) {
       if (is_whitespace(token)) continue;
       if (token.kind == ValueKind::Comma) {
-        if (current.size() != 1) return false;
-        keyframe.keyframe_selectors.push_back(std::move(current));
-        current.clear();
-        continue;
+        if (!finish()) return false;
+      } else if (token.kind == ValueKind::Ident || token.kind == ValueKind::Percentage) {
+        current.push_back(token);
+      } else {
+        return false;
       }
-      bool keyword = token.kind == ValueKind::Ident &&
-                     (ascii_iequals(token.text, "from") || ascii_iequals(token.text, "to"));
-      if (!keyword && token.kind != ValueKind::Percentage) return false;
-      Value copy = token;
-      if (keyword) copy.text = ascii_lower(copy.text);
-      current.push_back(std::move(copy));
     }
-    if (current.size() != 1) return false;
-    keyframe.keyframe_selectors.push_back(std::move(current));
-    return true;
+    return finish();
+  }
+
+  static bool is_timeline_range(const Value& token) {
+    if (token.kind != ValueKind::Ident) return false;
+    for (std::string_view name : {"cover", "contain", "entry", "exit", "entry-crossing", "exit-crossing"})
+      if (ascii_iequals(token.text, name)) return true;
+    return false;
   }
 
   // `parent`: the style rule this at-rule is nested in, or null.
@@ -391,6 +409,7 @@ class StyleSheetParser {
       if (rule.kind == RuleKind::Property) check_property_rule(rule, at.block->end_offset);
     } else if (at.name == "font-feature-values" && at.block) {
       rule.kind = RuleKind::FontFeatureValues;
+      check_family_names(at.prelude, at.prelude_end);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, true);
     } else if (at.name == "import" && !at.block) {
