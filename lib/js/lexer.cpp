@@ -308,16 +308,6 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
-void Lexer::next() {
-  if (has_peeked_) {
-    has_peeked_ = false;
-    token_ = peeked_;
-    pos_ = peeked_pos_;
-    return;
-  }
-  scan_next();
-}
-
 void Lexer::scan_next() {
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
@@ -384,7 +374,7 @@ void Lexer::skip_block_comment() {
   }
 }
 
-void Lexer::skip_trivia() {
+[[gnu::always_inline]] inline void Lexer::skip_trivia() {
   // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
   // at a time through skip_other_trivia().
   const char* text = source_.data();
@@ -451,7 +441,7 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   token_.end = pos_;
 }
 
-void Lexer::scan_token() {
+[[gnu::always_inline]] inline void Lexer::scan_token() {
   first_token_ = false;
   token_.start = pos_;
   token_.flags = newline_ ? kNewlineBefore : 0;
@@ -462,8 +452,7 @@ void Lexer::scan_token() {
   }
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
   if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
-  unsigned char c1 = at(pos_ + 1);
-  unsigned char c2 = at(pos_ + 2);
+  // One-byte punctuators first: they need no look at the bytes after them.
   switch (c) {
     case '{':
       return punctuator(TokenKind::LBrace, 1);
@@ -487,6 +476,12 @@ void Lexer::scan_token() {
       return punctuator(TokenKind::Tilde, 1);
     case '@':
       return punctuator(TokenKind::At, 1);
+    default:
+      break;
+  }
+  unsigned char c1 = at(pos_ + 1);
+  unsigned char c2 = at(pos_ + 2);
+  switch (c) {
     case '.':
       if (kCharClasses[c1] & kDigit) return scan_number();
       if (c1 == '.' && c2 == '.') return punctuator(TokenKind::Ellipsis, 3);

@@ -23,7 +23,12 @@ class Lexer {
   std::string_view source() const { return source_; }
   std::string_view hashbang() const { return hashbang_; }
 
-  void next();
+  void next() {
+    if (!has_peeked_) return scan_next();
+    has_peeked_ = false;
+    token_ = peeked_;
+    pos_ = peeked_pos_;
+  }
   // The token after the current one, scanned once and kept until next() takes it.
   const Token& peek();
 

@@ -109,19 +109,7 @@ ParseResult parse(std::string_view source, SourceType type, util::Arena& arena) 
   return parser.run();
 }
 
-void Parser::next() {
-  prev_end_ = lexer_.token().end;
-  lexer_.next();
-}
-
-bool Parser::eat(TokenKind k) {
-  if (kind() != k) return false;
-  next();
-  return true;
-}
-
-void Parser::expect(TokenKind k) {
-  if (kind() == k) return next();
+void Parser::expect_other(TokenKind k) {
   if (k == TokenKind::Greater && (kind() == TokenKind::ShiftRight || kind() == TokenKind::ShiftRight3))
     return;
   std::string message = "Expected '";
@@ -256,21 +244,7 @@ void Parser::add_exported_declaration(Node* declaration) {
 // ---------------------------------------------------------------------------------------------------------
 // Names
 
-bool Parser::at_identifier() const {
-  TokenKind k = kind();
-  if (k == TokenKind::Identifier) return true;
-  if (is_contextual_word(k)) {
-    if (k == TokenKind::Await) return !has(kAwait) && !has(kStaticBlock);
-    return true;
-  }
-  if (is_strict_reserved_word(k)) {
-    if (k == TokenKind::Yield) return !has(kYield) && !has(kStrict);
-    return !has(kStrict);
-  }
-  return false;
-}
-
-void Parser::check_identifier(const Token& t) {
+void Parser::check_reserved_identifier(const Token& t) {
   if (t.flags & kEscapedKeyword) {
     // An escaped word is an identifier unless the word is reserved here.
     std::string_view name = t.value;
