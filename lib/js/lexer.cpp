@@ -563,7 +563,7 @@ void Lexer::scan_identifier(std::uint32_t start) {
   if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
     return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(source_.substr(start, p - start), false);
+  finish_identifier_token(std::string_view(source_.data() + start, p - start), false);
 }
 
 void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
@@ -942,7 +942,7 @@ void Lexer::scan_string(unsigned char quote) {
       pos_ = p + 1;
       token_.kind = TokenKind::String;
       token_.end = pos_;
-      token_.value = source_.substr(start + 1, p - start - 1);
+      token_.value = std::string_view(source_.data() + start + 1, p - start - 1);
       return;
     }
     if (c == '\\') break;

@@ -1,6 +1,9 @@
 #include "lib/js/parser.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lib/js/parser_impl.h"
 
@@ -14,7 +17,18 @@ std::size_t find_invalid_utf8(std::string_view text) {
   std::size_t i = 0;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   while (i < n) {
-    // Source text is mostly ASCII: test 32 bytes, then 8, at a time.
+    // Source text is mostly ASCII: test 64 bytes (SSE2) or 32, then 8, at a time.
+#if defined(__SSE2__)
+    if (i + 64 <= n) {
+      const auto* block = reinterpret_cast<const __m128i*>(s + i);
+      __m128i bits = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                  _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+      if (!_mm_movemask_epi8(bits)) {
+        i += 64;
+        continue;
+      }
+    }
+#endif
     if (i + 32 <= n) {
       std::uint64_t chunk[4];
       std::memcpy(chunk, s + i, 32);
@@ -162,12 +176,9 @@ Token Parser::peek() {
   return lexer_.peek();
 }
 
-bool Parser::enter() {
-  if (++depth_ > kMaxNestingDepth) {
-    error(start(), "Nesting is too deep");
-    return false;
-  }
-  return true;
+bool Parser::too_deep() {
+  error(start(), "Nesting is too deep");
+  return false;
 }
 
 void Parser::rewind(const Checkpoint& c) {

@@ -88,7 +88,15 @@ class Parser {
   bool failed() const { return diagnostics_.fatal; }
   TokenKind peek_kind();
   Token peek();
-  bool enter();  // nesting guard; false (with an error) past the limit
+  // The kind and line break of the token after the current one, without copying it.
+  TokenKind peek_kind_on_line(bool& newline_before) {
+    const Token& t = lexer_.peek();
+    newline_before = t.newline_before();
+    return t.kind;
+  }
+  // Nesting guard; false (with an error) past the limit.
+  bool enter() { return ++depth_ <= kMaxNestingDepth || too_deep(); }
+  bool too_deep();
   void leave() { --depth_; }
   bool has(Context c) const { return context_ & c; }
   // The source slice of a node or token.
