@@ -336,11 +336,12 @@ const Token& Lexer::peek() {
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
   std::uint32_t p = from;
-  while (p < size_) {
+  for (;; ++p) {
+    p = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), p, size_));
+    if (p >= size_) break;
     unsigned char c = static_cast<unsigned char>(source_[p]);
     if (c == '\n' || c == '\r') break;
     if (c == 0xE2 && at(p + 1) == 0x80 && (at(p + 2) == 0xA8 || at(p + 2) == 0xA9)) break;
-    ++p;
   }
   comments_.push_back(Comment{CommentKind::Line, pos_, p});
   pos_ = p;
@@ -935,20 +936,16 @@ void Lexer::scan_string(unsigned char quote) {
   std::uint32_t start = pos_;
   std::uint32_t p = pos_ + 1;
   // Fast path: no escapes.
-  for (;;) {
-    if (p >= size_) return fail(start, "Unterminated string");
-    unsigned char c = static_cast<unsigned char>(source_[p]);
-    if (c == quote) {
-      pos_ = p + 1;
-      token_.kind = TokenKind::String;
-      token_.end = pos_;
-      token_.value = std::string_view(source_.data() + start + 1, p - start - 1);
-      return;
-    }
-    if (c == '\\') break;
-    if (c == '\n' || c == '\r') return fail(start, "Unterminated string");
-    ++p;
+  p = static_cast<std::uint32_t>(find_string_stop(source_.data(), p, size_, static_cast<char>(quote)));
+  if (p >= size_) return fail(start, "Unterminated string");
+  if (static_cast<unsigned char>(source_[p]) == quote) {
+    pos_ = p + 1;
+    token_.kind = TokenKind::String;
+    token_.end = pos_;
+    token_.value = std::string_view(source_.data() + start + 1, p - start - 1);
+    return;
   }
+  if (source_[p] != '\\') return fail(start, "Unterminated string");  // a line break
   buffer_.assign(source_.data() + start + 1, p - start - 1);
   pos_ = p;
   legacy_octal_escape_ = false;
