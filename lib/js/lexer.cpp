@@ -348,31 +348,31 @@ bool Lexer::skip_line_comment(std::uint32_t from) {
   return true;
 }
 
+bool Lexer::has_line_terminator(std::uint32_t from, std::uint32_t to) const {
+  for (std::uint32_t i = from;; ++i) {
+    i = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), i, to));
+    if (i >= to) return false;
+    unsigned char c = static_cast<unsigned char>(source_[i]);
+    if (c == '\n' || c == '\r') return true;
+    if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) return true;
+  }
+}
+
 void Lexer::skip_block_comment() {
   std::uint32_t start = pos_;
-  std::uint32_t p = pos_ + 2;
+  // The comment ends at the first "/" after a "*" that is not the opening one ("/*/" is still open).
+  // Documentation comments hold far fewer slashes than stars.
+  std::uint32_t p = start + 3;
   for (;;) {
-    const void* star = std::memchr(source_.data() + p, '*', size_ - p);
-    std::uint32_t stop =
-        star ? static_cast<std::uint32_t>(static_cast<const char*>(star) - source_.data()) : size_;
-    if (!newline_) {
-      for (std::uint32_t i = p; i < stop; ++i) {
-        unsigned char c = static_cast<unsigned char>(source_[i]);
-        if (c == '\n' || c == '\r' ||
-            (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9))) {
-          newline_ = true;
-          break;
-        }
-      }
-    }
-    if (!star) return fail(start, "Unterminated comment");
-    if (at(stop + 1) == '/') {
-      pos_ = stop + 2;
-      comments_.push_back(Comment{CommentKind::Block, start, pos_});
-      return;
-    }
-    p = stop + 1;
+    const void* slash = p < size_ ? std::memchr(source_.data() + p, '/', size_ - p) : nullptr;
+    if (!slash) return fail(start, "Unterminated comment");
+    p = static_cast<std::uint32_t>(static_cast<const char*>(slash) - source_.data());
+    if (source_[p - 1] == '*') break;
+    ++p;
   }
+  pos_ = p + 1;
+  if (!newline_) newline_ = has_line_terminator(start + 2, p - 1);
+  comments_.push_back(Comment{CommentKind::Block, start, pos_});
 }
 
 [[gnu::always_inline]] inline void Lexer::skip_trivia() {
