@@ -186,7 +186,7 @@ void Parser::rewind(const Checkpoint& c) {
   prev_end_ = c.prev_end;
   context_ = c.context;
   scratch_.resize(c.scratch_size);
-  pending_cover_init_ = c.pending_cover_init;
+  pending_cover_ = c.pending_cover;
 }
 
 // ---------------------------------------------------------------------------------------------------------
