@@ -59,6 +59,25 @@ inline size_t skip_spaces(const char* text, size_t i, size_t size) {
   return i;
 }
 
+// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
+// none.
+inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8(quote), backslashes = _mm_set1_epi8('\\');
+  const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+  while (i + 16 <= size) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lfs), _mm_cmpeq_epi8(v, crs)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
+    i += 16;
+  }
+#endif
+  while (i < size && text[i] != quote && text[i] != '\\' && text[i] != '\n' && text[i] != '\r') ++i;
+  return i;
+}
+
 // The index of the first byte at or after `i` that is not an ASCII identifier character (A-Z, a-z, 0-9,
 // `_`, `$`); `size` when there is none.
 inline size_t skip_ascii_identifier_part(const char* text, size_t i, size_t size) {

@@ -88,7 +88,12 @@ class ArenaVector {
 
   void assign(Arena& arena, const T* items, std::uint32_t count) {
     data_ = count ? arena.allocate_array<T>(count) : nullptr;
-    if (count) std::memcpy(static_cast<void*>(data_), items, sizeof(T) * count);
+    // Most lists are short: copying them in place is cheaper than a call to memcpy.
+    if (count <= 4) {
+      for (std::uint32_t i = 0; i < count; ++i) data_[i] = items[i];
+    } else {
+      std::memcpy(static_cast<void*>(data_), items, sizeof(T) * count);
+    }
     size_ = capacity_ = count;
   }
   void push_back(Arena& arena, const T& item) { insert(arena, size_, item); }
