@@ -28,7 +28,8 @@ Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comm
     : source_(source),
       out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
            source.size() + source.size() / 4),
-      comments_(comments) {}
+      comments_(comments),
+      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {}
 
 void Printer::print_program(const Program& program) {
   if (!program.hashbang.empty()) {
@@ -87,15 +88,13 @@ void Printer::print_comment(const Comment& comment) {
   }
 }
 
-void Printer::flush_comments(SourceOffset before) {
-  if (!comments_) return;
-  while (next_comment_ < comments_->size() && (*comments_)[next_comment_].start < before) {
-    print_comment((*comments_)[next_comment_++]);
-  }
+void Printer::print_comments_before(SourceOffset before) {
+  while (has_comment_before(before)) print_next_comment();
 }
 
-bool Printer::has_comment_before(SourceOffset pos) const {
-  return comments_ && next_comment_ < comments_->size() && (*comments_)[next_comment_].start < pos;
+void Printer::print_next_comment() {
+  print_comment((*comments_)[next_comment_++]);
+  next_comment_start_ = next_comment_ < comments_->size() ? (*comments_)[next_comment_].start : UINT32_MAX;
 }
 
 bool Printer::pending_comment_has_line_break(SourceOffset before) const {
@@ -108,9 +107,7 @@ bool Printer::pending_comment_has_line_break(SourceOffset before) const {
 }
 
 void Printer::newline_before(SourceOffset before) {
-  while (has_comment_before(before) && !starts_own_line(source_, (*comments_)[next_comment_].start)) {
-    print_comment((*comments_)[next_comment_++]);
-  }
+  while (has_comment_before(before) && !starts_own_line(source_, next_comment_start_)) print_next_comment();
   if (!out_.at_line_start()) out_.newline();
 }
 
@@ -152,9 +149,7 @@ void Printer::substitution_end(const Node* template_node, const TemplateElement*
 
 void Printer::string_literal(const StringLiteral* literal) {
   begin(literal);
-  std::string quoted;
-  append_string_literal(quoted, literal->value);
-  out_.write(quoted);
+  out_.write_with([&](std::string& out) { append_string_literal(out, literal->value); });
 }
 
 PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {

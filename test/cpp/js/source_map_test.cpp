@@ -55,20 +55,40 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
-TEST(SourceMap, LineIndexAnswersTheSameInAnyOrder) {
-  std::string text = "a\r\nbé\xE2\x80\xA8😀c\rd\n\ne";
-  LineIndex forward(text);
-  LineIndex backward(text);
+// Offsets inside a character or a line terminator are nobody's mapping target.
+bool is_character_start(std::string_view text, size_t i) {
+  if (i >= text.size()) return true;
+  if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) return false;
+  return !(i > 0 && text[i - 1] == '\r' && text[i] == '\n');
+}
+
+TEST(SourceMap, LineIndexAndForwardCursorAnswerTheSameInAnyOrder) {
+  // Lines longer than a word, on both sides of every kind of terminator and non-ASCII character.
+  std::string text =
+      "a\r\nbé\xE2\x80\xA8😀c\rd\n\nlong ascii line, longer than two words\n  é 😀 two words again\rz";
   std::vector<TextPosition> expected(text.size() + 1);
+  LineIndex backward(text);
   for (size_t i = text.size() + 1; i-- > 0;) expected[i] = backward.position(static_cast<uint32_t>(i));
-  for (size_t i = 0; i <= text.size(); ++i) {
-    bool inside_character = i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    bool inside_crlf = i > 0 && text[i - 1] == '\r' && i < text.size() && text[i] == '\n';
-    if (inside_character || inside_crlf) continue;
-    TextPosition p = forward.position(static_cast<uint32_t>(i));
-    EXPECT_EQ(p.line, expected[i].line) << i;
-    EXPECT_EQ(p.column, expected[i].column) << i;
+  std::vector<std::vector<uint32_t>> orders(3);
+  for (uint32_t i = 0; i <= text.size(); ++i) {
+    orders[0].push_back(i);                                       // forward
+    orders[1].push_back(static_cast<uint32_t>(text.size()) - i);  // backward
+    orders[2].push_back(i % 5 == 4 ? i - 3 : i);                  // forward with steps back
   }
+  for (const std::vector<uint32_t>& order : orders) {
+    LineIndex index(text);
+    SourcePositions cursor(text);
+    for (uint32_t offset : order) {
+      if (!is_character_start(text, offset)) continue;
+      for (TextPosition p : {index.position(offset), cursor.position(offset)}) {
+        EXPECT_EQ(p.line, expected[offset].line) << offset;
+        EXPECT_EQ(p.column, expected[offset].column) << offset;
+      }
+    }
+  }
+  SourcePositions past_the_end(text);
+  EXPECT_EQ(past_the_end.position(9999).line, expected.back().line);
+  EXPECT_EQ(past_the_end.position(9999).column, expected.back().column);
 }
 
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
