@@ -1,5 +1,7 @@
 #include "lib/js/printer.h"
 
+#include <algorithm>
+
 #include "lib/js/printer_internal.h"
 #include "lib/js/string_literal.h"
 
@@ -38,7 +40,13 @@ void Printer::print_program(const Program& program) {
     out_.newline();
   }
   directives(program.directives);
-  if (!program.directives.empty() && !program.body.empty()) newline_before(program.body[0]->start);
+  auto from_source = std::find_if(program.body.begin(), program.body.end(),
+                                  [](const Node* s) { return s->end != s->start; });
+  SourceOffset first_start = from_source == program.body.end() ? UINT32_MAX : (*from_source)->start;
+  if (!program.directives.empty() && !program.body.empty()) newline_before(first_start);
+  // Statements that a pass put first (an inserted import) come after the comments that open the file, so
+  // that a licence, a pragma or a tool directive stays at the top.
+  if (from_source != program.body.begin()) flush_comments(first_start);
   statement_list(program.body, program.directives.empty());
   newline_before(UINT32_MAX);
   flush_comments(UINT32_MAX);
@@ -124,15 +132,20 @@ void Printer::begin(const Node* node) {
   out_.map(node->start);
 }
 
-void Printer::name(const Node* node, std::string_view text) {
-  if (node->end != node->start) {
-    flush_comments(node->start);
-    // Declared names go into the map's names when the source spells them the same way (references would
-    // multiply the lookups and tell nothing more about an output that keeps every name).
-    bool named =
-        node->kind == NodeKind::BindingIdentifier && node->end - node->start == text.size() &&
-        (text.data() == source_.data() + node->start || source_.substr(node->start, text.size()) == text);
-    out_.map(node->start, named ? text : std::string_view());
+void Printer::name(const Node* node, std::string_view text, std::string_view prefix) {
+  bool from_source = node->end != node->start;
+  if (from_source) flush_comments(node->start);
+  if (!prefix.empty()) {
+    if (from_source) out_.map(node->start);
+    out_.write_ascii(prefix);
+  }
+  if (from_source) {
+    // The map names every identifier that the source spells as printed (not one written with escapes or
+    // renamed by a pass).
+    SourceOffset at = node->start + static_cast<SourceOffset>(prefix.size());
+    bool spelled = node->end - at == text.size() &&
+                   (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
+    out_.map(at, spelled ? text : std::string_view());
   }
   out_.write(text);
 }

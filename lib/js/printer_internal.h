@@ -77,7 +77,8 @@ class Printer {
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
-  void name(const Node* node, std::string_view name);  // an identifier, mapped with its name
+  // An identifier, mapped with its name; `prefix` is written before it (the `#` of a private name).
+  void name(const Node* node, std::string_view name, std::string_view prefix = {});
   void string_literal(const StringLiteral* literal);
   void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
   // The `}` of a template substitution, after the comments inside it (none may land in the text).
