@@ -53,16 +53,10 @@ inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t si
                                       [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
 }
 
-// The index of the first byte at or after `i` that a JSON string must escape (a control character, '"' or
-// '\\'); `size` when there is none.
-inline size_t find_json_escape(const char* text, size_t i, size_t size) {
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
   using namespace byte_scan_detail;
-  return find_first(
-      text, i, size,
-      [](uint64_t word) {
-        return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
-      },
-      [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; });
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
 }
 
 }  // namespace vantle::js

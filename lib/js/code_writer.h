@@ -20,6 +20,15 @@ class CodeWriter {
   void write(std::string_view text) {
     indent_if_pending();
     out_.append(text);
+    // Most texts are short identifiers: one branch-free pass tells whether all bytes are plain ASCII.
+    if (text.size() < 16) {
+      bool plain = true;
+      for (char c : text) plain &= static_cast<unsigned char>(c - 0x0E) < 0x72;  // 0x0E to 0x7F
+      if (plain) {
+        column_ += static_cast<uint32_t>(text.size());
+        return;
+      }
+    }
     count_written(text);
   }
   // What `append` appends to the output string, as if written with `write`.

@@ -1,6 +1,7 @@
 #include "lib/js/source_map.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
@@ -86,17 +87,18 @@ void SourceMapBuilder::encode(const Segment& segment) {
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
   uint32_t hash = name_hash(name);
-  if (names_.size() * 2 >= slots_.size()) grow_slots();
+  if (name_ends_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     uint64_t entry = slots_[slot];
     if (entry == 0) {
-      names_.emplace_back(name);
-      slots_[slot] = (uint64_t{hash} << 32) | names_.size();
-      return static_cast<uint32_t>(names_.size() - 1);
+      name_text_.append(name);
+      name_ends_.push_back(static_cast<uint32_t>(name_text_.size()));
+      slots_[slot] = (uint64_t{hash} << 32) | name_ends_.size();
+      return static_cast<uint32_t>(name_ends_.size() - 1);
     }
     uint32_t index = static_cast<uint32_t>(entry) - 1;
-    if (static_cast<uint32_t>(entry >> 32) == hash && names_[index] == name) return index;
+    if (static_cast<uint32_t>(entry >> 32) == hash && name_at(index) == name) return index;
   }
 }
 
@@ -118,7 +120,8 @@ SourceMap SourceMapBuilder::finish(std::string source_name,
   has_pending_ = false;
   mappings_.resize(mappings_size_);
   SourceMap map;
-  map.names = std::move(names_);
+  map.names.reserve(name_ends_.size());
+  for (uint32_t i = 0; i < name_ends_.size(); ++i) map.names.emplace_back(name_at(i));
   map.sources.push_back(std::move(source_name));
   map.sources_content.push_back(std::move(source_content));
   map.mappings = std::move(mappings_);
@@ -140,23 +143,50 @@ void append_json_string(std::string& out, std::string_view text) {
     table['\\'] = '\\';
     return table;
   }();
-  out += '"';
-  for (size_t i = 0;;) {
-    size_t run_end = find_json_escape(text.data(), i, text.size());
-    out.append(text.data() + i, run_end - i);
-    if (run_end == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[run_end]);
-    char escape = escapes[c];
-    if (escape != 'u') {
-      const char pair[2] = {'\\', escape};
-      out.append(pair, 2);
-    } else {
-      const char code[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-      out.append(code, 6);
+  // Written through a pointer, with room for the rest of the input as it is and one more word kept ahead
+  // at all times: a plain word is copied whole before its plain length is known, and only an escape
+  // (one byte in, up to six out) can use up the room.
+  const char* in = text.data();
+  const char* in_end = in + text.size();
+  size_t start = out.size();
+  out.resize(start + text.size() + text.size() / 16 + 16);
+  char* to = out.data() + start;
+  *to++ = '"';
+  for (;;) {
+    while (in_end - in >= 8) {
+      uint64_t word = byte_scan_detail::load(in);
+      std::memcpy(to, &word, 8);
+      uint64_t marks = json_escape_marks(word);
+      if (marks) {
+        size_t plain = std::countr_zero(marks) / 8;
+        in += plain;
+        to += plain;
+        break;
+      }
+      in += 8;
+      to += 8;
     }
-    i = run_end + 1;
+    while (in < in_end && escapes[static_cast<unsigned char>(*in)] == 0) *to++ = *in++;
+    if (in == in_end) break;
+    size_t used = to - out.data();
+    if (out.size() - used < static_cast<size_t>(in_end - in) + 16) {
+      out.resize(out.size() * 2);
+      to = out.data() + used;
+    }
+    unsigned char c = static_cast<unsigned char>(*in++);
+    char escape = escapes[c];
+    to[0] = '\\';
+    to[1] = escape;
+    if (escape != 'u') {
+      to += 2;
+    } else {
+      const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
+      std::memcpy(to + 2, digits, 4);
+      to += 6;
+    }
   }
-  out += '"';
+  *to++ = '"';
+  out.resize(to - out.data());
 }
 
 std::string source_map_json(const SourceMap& map) {
@@ -185,9 +215,9 @@ std::string source_map_json(const SourceMap& map) {
       out += "null";
     }
   });
-  out += ",\"mappings\":";
-  append_json_string(out, map.mappings);
-  out += '}';
+  out += ",\"mappings\":\"";
+  out += map.mappings;  // base64 digits, commas and semicolons: nothing to escape
+  out += "\"}";
   return out;
 }
 

@@ -55,8 +55,13 @@ class SourceMapBuilder {
   bool has_pending_ = false;
   std::string mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
   size_t mappings_size_ = 0;
-  std::vector<std::string> names_;
-  // Open addressing over `names_`: a slot holds a name's hash (high half) and index plus one (low half);
+  std::string_view name_at(uint32_t index) const {
+    uint32_t start = index == 0 ? 0 : name_ends_[index - 1];
+    return std::string_view(name_text_.data() + start, name_ends_[index] - start);
+  }
+  std::string name_text_;            // the names one after another (compact, for the lookups' caches)
+  std::vector<uint32_t> name_ends_;  // where each name ends in `name_text_`
+  // Open addressing over the names: a slot holds a name's hash (high half) and index plus one (low half);
   // 0 when empty.
   std::vector<uint64_t> slots_;
   TextPosition last_generated_;

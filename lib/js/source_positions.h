@@ -1,9 +1,12 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "lib/js/byte_scan.h"
 
 namespace vantle::js {
 
@@ -66,6 +69,15 @@ class SourcePositions {
   // the terminator.
   TextPosition position(uint32_t offset) {
     if (offset >= cursor_) {
+      // Most steps are a few plain bytes along the line: one word tells.
+      uint32_t distance = offset - cursor_;
+      if (distance < 8 && size_t{cursor_} + 8 <= text_.size() &&
+          std::countr_zero(line_break_or_non_ascii_marks(byte_scan_detail::load(text_.data() + cursor_))) >=
+              static_cast<int>(distance * 8)) {
+        cursor_ = offset;
+        at_.column += distance;
+        return at_;
+      }
       advance(offset);
       return at_;
     }

@@ -31,9 +31,5 @@ TEST(ByteScan, LineBreakOrNonAsciiStopsAtEveryPosition) {
   expect_stops(find_line_break_or_non_ascii, "a\t\x0b\x0c\x0e\x7f z09", {'\n', '\r', '\x80', '\xE2', '\xFF'});
 }
 
-TEST(ByteScan, JsonEscapeStopsAtEveryPosition) {
-  expect_stops(find_json_escape, " !#[]\x7f\x80\xff", {'\0', '\x1f', '\n', '"', '\\'});
-}
-
 }  // namespace
 }  // namespace vantle::js

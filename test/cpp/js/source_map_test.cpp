@@ -19,6 +19,10 @@ TEST(SourceMap, VlqEncodesSignAndContinuation) {
                  {-15, "f"},
                  {16, "gB"},
                  {-16, "hB"},
+                 {511, "+f"},
+                 {-511, "/f"},
+                 {512, "ggB"},
+                 {-512, "hgB"},
                  {1000, "w+B"},
                  {123456789, "qxmvrH"}}) {
     std::string out;
@@ -119,6 +123,31 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[],\"sources\":[\"C:\\\\src\\\\app.tsx\"],\"sourcesContent\":[null],"
             "\"mappings\":\"AAAA\"}");
+}
+
+TEST(SourceMap, JsonEscapesAtEveryPositionOfAWord) {
+  // Each escaped byte at every position of a 20-byte text, so that both the word-wise and the byte-wise
+  // part meet it; the filler holds the bytes next to them in value, which stay as they are.
+  const std::string filler = " !#[]\x7f\x80\xff";
+  struct Case {
+    char byte;
+    const char* escaped;
+  };
+  for (Case c : {Case{'\0', "\\u0000"}, {'\x1f', "\\u001f"}, {'\n', "\\n"}, {'"', "\\\""}, {'\\', "\\\\"}}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text;
+      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
+      std::string expected = "x\"";
+      expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
+      text[at] = c.byte;
+      std::string out = "x";
+      append_json_string(out, text);
+      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
+    }
+  }
+  std::string out;
+  append_json_string(out, std::string(100, '\x01'));  // six bytes out for every byte in
+  EXPECT_EQ(out.size(), 602u);
 }
 
 TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
