@@ -64,7 +64,11 @@ void SourceMapBuilder::encode(const Segment& segment) {
   if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
   char* out = mappings_.data() + mappings_size_;
   if (line_gap != 0) {
-    std::memset(out, ';', line_gap);
+    if (line_gap == 1) {
+      *out = ';';  // the common case, without a call
+    } else {
+      std::memset(out, ';', line_gap);
+    }
     out += line_gap;
     last_generated_ = {generated.line, 0};
   } else if (line_has_segment_) {
