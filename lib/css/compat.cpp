@@ -1,5 +1,6 @@
 #include "lib/css/compat.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantle::css {
@@ -37,14 +38,29 @@ VendorPrefixes prefixes_needed(PrefixFeature feature, const std::optional<Browse
   return needed;
 }
 
-bool must_lower(LoweredFeature feature, const std::optional<BrowserTargets>& targets) {
-  if (!targets) return false;
-  std::span<const PackedVersion, kBrowserCount> since = supported_since(feature);
+namespace {
+
+bool lacks_any(std::span<const PackedVersion, kBrowserCount> since, const BrowserTargets& targets) {
   for (std::size_t i = 0; i < kBrowserCount; ++i) {
-    const std::optional<PackedVersion>& version = (*targets)[static_cast<Browser>(i)];
+    const std::optional<PackedVersion>& version = targets[static_cast<Browser>(i)];
     if (version && *version < since[i]) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool must_lower(LoweredFeature feature, const std::optional<BrowserTargets>& targets) {
+  return targets && lacks_any(supported_since(feature), *targets);
+}
+
+bool lacks_pseudo(std::string_view name, const std::optional<BrowserTargets>& targets) {
+  if (!targets) return false;
+  std::span<const PseudoSupport> known = pseudo_support();
+  auto entry = std::lower_bound(known.begin(), known.end(), name,
+                                [](const PseudoSupport& s, std::string_view n) { return s.name < n; });
+  if (entry == known.end() || entry->name != name) return true;
+  return lacks_any(entry->since, *targets);
 }
 
 }  // namespace vantle::css

@@ -38,7 +38,7 @@ std::string describe_token(const Value& token) {
     case ValueKind::Hash:
       return (token.is_id ? "IDHash(" : "Hash(") + quoted(token.text) + ")";
     case ValueKind::String:
-      return "QuotedString(" + quoted(token.text) + ")";
+      return "String(" + quoted(token.text) + ")";
     case ValueKind::Url:
       return "UnquotedUrl(" + quoted(token.text) + ")";
     case ValueKind::BadString:

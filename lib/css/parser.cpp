@@ -4,6 +4,7 @@
 
 #include "lib/css/ascii.h"
 #include "lib/css/component_values.h"
+#include "lib/css/declaration_checks.h"
 #include "lib/css/media_query.h"
 #include "lib/css/nesting.h"
 #include "lib/css/parse_error.h"
@@ -54,26 +55,6 @@ AtRule split_at_rule(Items items, std::size_t i, uint32_t end_offset) {
   return rule;
 }
 
-std::string describe_bad(const Value& token) {
-  return "Unexpected token " + describe_token(token);
-}
-
-// Declaration values may hold no bad string, bad URL or unmatched closing bracket.
-void check_value_tokens(std::span<const Value> tokens) {
-  for (const Value& token : tokens) {
-    switch (token.kind) {
-      case ValueKind::BadString:
-      case ValueKind::BadUrl:
-      case ValueKind::CloseParen:
-      case ValueKind::CloseSquare:
-      case ValueKind::CloseCurly:
-        fail(describe_bad(token), token.offset);
-      default:
-        check_value_tokens(token.children);
-    }
-  }
-}
-
 bool is_keyframes(const std::string& name) {
   return name == "keyframes" || name == "-webkit-keyframes" || name == "-moz-keyframes" ||
          name == "-o-keyframes" || name == "-ms-keyframes";
@@ -92,6 +73,10 @@ std::optional<RuleKind> group_rule_kind(const std::string& name) {
 }
 
 // At-rules whose block holds declarations (descriptors).
+bool is_top_level_only(const std::string& name) {
+  return name == "charset" || name == "import" || name == "namespace";
+}
+
 std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
   if (name == "font-face") return RuleKind::FontFace;
   if (name == "page") return RuleKind::Page;
@@ -100,6 +85,24 @@ std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
   if (name == "font-palette-values") return RuleKind::FontPaletteValues;
   if (name == "view-transition") return RuleKind::ViewTransition;
   return std::nullopt;
+}
+
+// What a declaration that browsers drop (a misplaced "!"; "!important" where nothing can be important)
+// does to the parse.
+enum class OnBadValue : uint8_t { Fail, Drop, DropWithImportant };
+
+// Blocks read with the forgiving rules of descriptor lists drop such a declaration, the others fail.
+OnBadValue on_bad_descriptor(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::FontFace:
+    case RuleKind::FontPaletteValues:
+    case RuleKind::ViewTransition:
+      return OnBadValue::DropWithImportant;
+    case RuleKind::Keyframe:
+      return OnBadValue::Drop;
+    default:
+      return OnBadValue::Fail;
+  }
 }
 
 class StyleSheetParser {
@@ -139,7 +142,13 @@ class StyleSheetParser {
     }
   }
 
+  std::vector<ParseFailure>& warnings() { return warnings_; }
+
  private:
+  SelectorOptions selector_options_for(bool relative) {
+    return SelectorOptions{options_.css_modules, relative, &warnings_};
+  }
+
   // Rules inside a group at-rule that is not nested in a style rule.
   void parse_rule_list(Value& block, bool relative, std::vector<Rule>& out) {
     Items items(block.children);
@@ -151,7 +160,7 @@ class StyleSheetParser {
         i = at.next;
         parse_at_rule(at, nullptr, out);
       } else {
-        SelectorOptions selector_options{options_.css_modules, relative};
+        SelectorOptions selector_options = selector_options_for(relative);
         i = parse_qualified_rule(items, i, block.end_offset, &selector_options, out);
       }
     }
@@ -163,7 +172,7 @@ class StyleSheetParser {
     std::size_t j = i;
     while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
     if (j == items.size()) fail("Unexpected end of input", end_offset);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     Rule& rule = out.emplace_back();
     rule.kind = RuleKind::Style;
     rule.offset = items[i].offset;
@@ -176,7 +185,7 @@ class StyleSheetParser {
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
   void parse_style_block(Value& block, Rule& rule) {
     Items items(block.children);
-    SelectorOptions nested{options_.css_modules, true};
+    SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
@@ -186,11 +195,14 @@ class StyleSheetParser {
       if (item.kind == ValueKind::AtKeyword) {
         AtRule at = split_at_rule(items, i, block.end_offset);
         i = at.next;
-        parse_at_rule(at, &rule, rule.rules);
+        // Lowering moves nested at-rules to the top level, where these would import a sheet, declare a
+        // namespace or be skipped, and break the order of rules; in a style rule they mean nothing.
+        if (!is_top_level_only(at.name)) parse_at_rule(at, &rule, rule.rules);
         continue;
       }
       Declaration declaration;
-      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
+      if (item.kind == ValueKind::Ident &&
+          read_declaration(items, i, declaration, i, OnBadValue::Fail) != Read::NotDeclaration) {
         add_declaration(rule, std::move(declaration));
         continue;
       }
@@ -213,23 +225,30 @@ class StyleSheetParser {
     rule.rules.back().declarations.push_back(std::move(declaration));
   }
 
-  // `name: value` at items[i]; false (nothing consumed) when this is no declaration.
-  bool read_declaration(Items items, std::size_t i, Declaration& out, std::size_t& next) {
+  enum class Read : uint8_t { NotDeclaration, Kept, Dropped };
+
+  // `name: value` at items[i]; NotDeclaration (nothing consumed) when this is none.
+  Read read_declaration(Items items, std::size_t i, Declaration& out, std::size_t& next, OnBadValue on_bad) {
     std::size_t j = i + 1;
     while (j < items.size() && is_whitespace(items[j])) ++j;
-    if (j == items.size() || items[j].kind != ValueKind::Colon) return false;
+    if (j == items.size() || items[j].kind != ValueKind::Colon) return Read::NotDeclaration;
     const std::string& name = items[i].text;
     bool custom = name.starts_with("--");
     std::size_t end = j + 1;
     while (end < items.size() && items[end].kind != ValueKind::Semicolon) {
-      if (!custom && items[end].kind == ValueKind::CurlyBlock) return false;
+      if (!custom && items[end].kind == ValueKind::CurlyBlock) return Read::NotDeclaration;
       ++end;
     }
+    next = end < items.size() ? end + 1 : end;
     out.name = custom ? name : ascii_lower(name);
     std::span<Value> value = items.subspan(j + 1, end - j - 1);
     check_value_tokens(value);
     while (!value.empty() && is_whitespace(value.front())) value = value.subspan(1);
     while (!value.empty() && is_whitespace(value.back())) value = value.first(value.size() - 1);
+    if (auto bad = misplaced_bang(value)) {
+      if (on_bad == OnBadValue::Fail) throw *bad;
+      return Read::Dropped;
+    }
     // "!important" at the end
     std::size_t last = value.size();
     if (last > 0 && value[last - 1].kind == ValueKind::Ident &&
@@ -254,14 +273,15 @@ class StyleSheetParser {
       out.value.reserve(value.size());
       for (Value& token : value) out.value.push_back(std::move(token));
     }
+    if (out.important && on_bad == OnBadValue::DropWithImportant) return Read::Dropped;
     if (options_.css_modules && out.name == "composes") out.end = locator_.locate(items[j].end_offset);
-    next = end < items.size() ? end + 1 : end;
-    return true;
+    return Read::Kept;
   }
 
   // Descriptor blocks: declarations; anything else in them is skipped, as browsers do.
   void parse_declaration_block(Value& block, Rule& rule, bool margin_rules) {
     Items items(block.children);
+    OnBadValue on_bad = on_bad_descriptor(rule.kind);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
@@ -281,8 +301,10 @@ class StyleSheetParser {
         continue;
       }
       Declaration declaration;
-      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
-        rule.declarations.push_back(std::move(declaration));
+      if (Read read = item.kind == ValueKind::Ident ? read_declaration(items, i, declaration, i, on_bad)
+                                                    : Read::NotDeclaration;
+          read != Read::NotDeclaration) {
+        if (read == Read::Kept) rule.declarations.push_back(std::move(declaration));
         continue;
       }
       while (i < items.size() && items[i].kind != ValueKind::Semicolon &&
@@ -461,7 +483,7 @@ class StyleSheetParser {
 
   void parse_scope_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     TokenCursor c(prelude, at.prelude_end);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     if (c.is(ValueKind::ParenBlock)) {
       const Value& start = c.next();
       rule.scope_start = parse_selector_list(start.children, start.end_offset, options);
@@ -530,6 +552,7 @@ class StyleSheetParser {
   const ParseOptions& options_;
   bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
   bool namespace_seen_ = false;
+  std::vector<ParseFailure> warnings_;
 };
 
 bool is_valid_utf8(std::string_view text) {
@@ -584,6 +607,8 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
+    for (const ParseFailure& warning : parser.warnings())
+      result.warnings.push_back(CssError{warning.message, locate(css, warning.offset)});
   } catch (const ParseFailure& failure) {
     result.error = CssError{failure.message, locate(css, failure.offset)};
   }

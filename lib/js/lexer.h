@@ -75,6 +75,8 @@ class Lexer {
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   void skip_trivia();
+  // Skips the comment or Unicode space or line separator at pos_; false when a token starts there.
+  bool skip_other_trivia();
   bool skip_line_comment(std::uint32_t from);
   void skip_block_comment();
   void scan_token();

@@ -12,11 +12,21 @@ std::size_t find_invalid_utf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size();
   std::size_t i = 0;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   while (i < n) {
+    // Source text is mostly ASCII: test 32 bytes, then 8, at a time.
+    if (i + 32 <= n) {
+      std::uint64_t chunk[4];
+      std::memcpy(chunk, s + i, 32);
+      if (!((chunk[0] | chunk[1] | chunk[2] | chunk[3]) & kHighBits)) {
+        i += 32;
+        continue;
+      }
+    }
     if (i + 8 <= n) {
       std::uint64_t chunk;
       std::memcpy(&chunk, s + i, 8);
-      if (!(chunk & 0x8080808080808080ull)) {
+      if (!(chunk & kHighBits)) {
         i += 8;
         continue;
       }
@@ -177,7 +187,7 @@ void Parser::rewind(const Checkpoint& c) {
   prev_end_ = c.prev_end;
   context_ = c.context;
   scratch_.resize(c.scratch_size);
-  pending_cover_init_ = c.pending_cover_init;
+  pending_cover_ = c.pending_cover;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -259,16 +259,26 @@ class Parser {
   Node* parse_abstract_class(SourceOffset start, NodeList<Decorator> decorators);
   NodeList<TSHeritage> parse_heritage_list(NodeKind kind);
 
+  // The first construct of an object literal that is an error unless the literal becomes a pattern: a
+  // `{ a = 1 }` shorthand initialiser or a second `__proto__: value`. `at` is 0 when none is pending
+  // (nothing legitimate starts at offset 0 with one).
+  struct PendingCover {
+    SourceOffset at = 0;
+    bool duplicate_proto = false;
+  };
+  void defer_cover_error(SourceOffset at, bool duplicate_proto);  // keeps the first one
+  void report_cover_error();
+
   // ---- speculation
   struct Checkpoint {
     Lexer::State lexer;
     SourceOffset prev_end;
     std::uint32_t context;
     std::size_t scratch_size;
-    SourceOffset pending_cover_init;
+    PendingCover pending_cover;
   };
   Checkpoint checkpoint() {
-    return Checkpoint{lexer_.save(), prev_end_, context_, scratch_.size(), pending_cover_init_};
+    return Checkpoint{lexer_.save(), prev_end_, context_, scratch_.size(), pending_cover_};
   }
   void rewind(const Checkpoint& c);
   // Runs `attempt`; on failure (an error or a null result) rewinds and returns null.
@@ -300,9 +310,7 @@ class Parser {
   std::vector<std::pair<std::string_view, SourceOffset>> name_scratch_;
   int loop_depth_ = 0;
   int switch_depth_ = 0;
-  // Offset of the first `{ a = 1 }` shorthand initialiser in an object literal that still has to become a
-  // pattern; 0 when none is pending (nothing legitimate starts at offset 0 with one).
-  SourceOffset pending_cover_init_ = 0;
+  PendingCover pending_cover_;
   bool in_jsx_attribute_ = false;
   bool allow_parameter_properties_ = false;  // the next parameter list is a constructor's
   bool sub_statement_ = false;  // parsing the body of if/loop/with (a labelled function is an error there)

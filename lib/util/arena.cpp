@@ -7,6 +7,8 @@
 namespace vantle::util {
 namespace {
 
+constexpr std::size_t kMaxGrownBlockSize = std::size_t{1} << 20;
+
 // Large blocks are mapped from the system directly: the allocator would serve them from its heap once
 // its mapping threshold has risen, and the heap keeps freed memory resident, raising the process's peak
 // on later calls and on the buffers that follow the tree.
@@ -25,7 +27,6 @@ void free_block(void* memory, std::size_t size) {
     ::munmap(memory, size);
   }
 }
-
 }  // namespace
 
 Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) {}
@@ -41,7 +42,8 @@ Arena::~Arena() {
 void* Arena::allocate_slow(std::size_t size, std::size_t align) {
   std::size_t needed = sizeof(Block) + size + align;
   std::size_t block_size = next_block_size_ > needed ? next_block_size_ : needed;
-  if (next_block_size_ < (std::size_t{64} << 20)) next_block_size_ *= 2;
+  // Blocks double up to a cap: beyond it, doubling would leave up to half of the memory reserved unused.
+  if (next_block_size_ < kMaxGrownBlockSize) next_block_size_ *= 2;
   void* memory = allocate_block(block_size);
   if (!memory) throw std::bad_alloc();
   Block* block = static_cast<Block*>(memory);

@@ -31,5 +31,16 @@ TEST(ByteScan, LineBreakOrNonAsciiStopsAtEveryPosition) {
   expect_stops(find_line_break_or_non_ascii, "a\t\x0b\x0c\x0e\x7f z09", {'\n', '\r', '\x80', '\xE2', '\xFF'});
 }
 
+TEST(ByteScan, SkipSpacesStopsAtEveryPosition) {
+  // Bytes one away from a space in value, or from a space's bits, must not pass for one.
+  expect_stops(skip_spaces, " ", {'\x1f', '!', '\t', '\0', '\xA0', '0'});
+}
+
+TEST(ByteScan, IdentifierPartStopsAtEveryPosition) {
+  // The neighbours of each range, and bytes that fold onto a letter only with the high bit set.
+  expect_stops(skip_ascii_identifier_part, "azAZ09_$Mm",
+               {'@', '[', '`', '{', '/', ':', '#', '%', '-', ' ', '\0', '\x80', '\xC1', '\xE1', '\xFF'});
+}
+
 }  // namespace
 }  // namespace vantle::js

@@ -280,6 +280,39 @@ TEST(ParserTest, TypeOnlySpecifiers) {
   }
 }
 
+TEST(ParserTest, RepeatedProtoInAnObjectLiteral) {
+  // {source, first error message ("" when valid), its offset}
+  const struct {
+    const char* source;
+    std::string_view message;
+    std::uint32_t offset;
+  } cases[] = {
+      {"({__proto__: 1, \"__proto__\": 2})", "Redefinition of __proto__ property", 16},
+      {"x = {'__proto__': 1, __proto\\u005f_: 2}", "Redefinition of __proto__ property", 21},
+      {"f({ a: {__proto__: 1, __proto__: 2} })", "Redefinition of __proto__ property", 22},
+      {"async({__proto__: 1, __proto__: 2})", "Redefinition of __proto__ property", 21},
+      {"({__proto__: 1, __proto__: 2, c = 3})", "Redefinition of __proto__ property", 16},
+      {"({c = 3, __proto__: 1, __proto__: 2})", "Invalid shorthand property initializer", 2},
+      // Shorthand, computed, method and accessor forms do not set the prototype.
+      {"({__proto__: 1, __proto__, ['__proto__']: 2, __proto__() {}, get __proto__() {}})", "", 0},
+      // As a pattern the properties are ordinary targets.
+      {"({__proto__: a, __proto__: b} = x)", "", 0},
+      {"[{__proto__: a, __proto__: b}] = x", "", 0},
+      {"for ({__proto__: a, __proto__: b} of x);", "", 0},
+      {"({__proto__: a, __proto__: b}) => 1; async ({__proto__: a, __proto__: b}) => 1", "", 0},
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.source, js());
+    if (c.message.empty()) {
+      EXPECT_TRUE(p.ok()) << c.source << " -> " << p.result.errors[0].message;
+      continue;
+    }
+    ASSERT_FALSE(p.ok()) << c.source;
+    EXPECT_EQ(p.result.errors[0].message, c.message) << c.source;
+    EXPECT_EQ(p.result.errors[0].offset, c.offset) << c.source;
+  }
+}
+
 TEST(ParserTest, ErrorsGiveAnEmptyProgram) {
   Parsed p("let a = ;", js());
   ASSERT_FALSE(p.ok());
