@@ -165,10 +165,11 @@ void Printer::string_literal(const StringLiteral* literal) {
   out_.write_with([&](std::string& out) { append_string_literal(out, literal->value); });
 }
 
-PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {
+PrintedProgram print_program_with_map(const Program& program, std::string_view source,
+                                      const PrintOptions& options) {
   Printer printer(source, &program.comments, options.source_map);
   printer.print_program(program);
-  PrintResult result;
+  PrintedProgram result;
   if (printer.too_deep_) {
     result.too_deep = true;
     return result;
@@ -176,10 +177,18 @@ PrintResult print_program(const Program& program, std::string_view source, const
   if (options.source_map) {
     std::optional<std::string_view> content;
     if (options.include_source_content) content = source;
-    SourceMap map = std::move(printer).take_map(options.source_name, content);
-    result.source_map = source_map_json(map);
+    result.source_map = std::move(printer).take_map(options.source_name, content);
   }
   result.code = std::move(printer).take_code();
+  return result;
+}
+
+PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {
+  PrintedProgram printed = print_program_with_map(program, source, options);
+  PrintResult result;
+  result.too_deep = printed.too_deep;
+  if (printed.source_map) result.source_map = source_map_json(*printed.source_map);
+  result.code = std::move(printed.code);
   return result;
 }
 

@@ -56,6 +56,7 @@ class Arena {
 
   struct Block {
     Block* previous;
+    std::size_t size;
   };
   char* cursor_ = nullptr;
   char* limit_ = nullptr;
