@@ -667,8 +667,9 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
+    Locator locator(css);  // the warnings come in source order: one pass over the text locates them all
     for (const ParseFailure& warning : parser.warnings())
-      result.warnings.push_back(CssError{warning.message, locate(css, warning.offset)});
+      result.warnings.push_back(CssError{warning.message, locator.locate(warning.offset)});
   } catch (const ParseFailure& failure) {
     result.error = CssError{failure.message, locate(css, failure.offset)};
   }
