@@ -372,14 +372,19 @@ std::optional<WideColor> single_color(std::string_view side) {
   return parse_srgb_color(side);
 }
 
-std::optional<LoweredColors> lower_color_text(std::string_view value, const BrowserTargets& targets);
+std::vector<FunctionSpan> color_functions(std::string_view value) {
+  return find_functions(value, {"lab", "lch", "oklab", "oklch", "color", "light-dark"});
+}
+
+std::optional<LoweredColors> lower_color_text(std::string_view value, const std::vector<FunctionSpan>& spans,
+                                              const BrowserTargets& targets);
 
 // light-dark(a, b) is one colour: where one side becomes lab(), so does the other.
 std::optional<LoweredColors> lower_light_dark_colors(std::string_view args, const BrowserTargets& targets) {
   std::vector<std::string_view> sides = split_top_level_commas(args);
   if (sides.size() != 2) return LoweredColors{std::string(args), std::string(args)};
-  std::optional<LoweredColors> lowered[2] = {lower_color_text(sides[0], targets),
-                                             lower_color_text(sides[1], targets)};
+  std::optional<LoweredColors> lowered[2] = {lower_color_text(sides[0], color_functions(sides[0]), targets),
+                                             lower_color_text(sides[1], color_functions(sides[1]), targets)};
   if (!lowered[0] || !lowered[1]) return std::nullopt;
   bool to_lab = lowered[0]->to_lab || lowered[1]->to_lab;
   for (int i = 0; i < 2; ++i) {
@@ -391,9 +396,8 @@ std::optional<LoweredColors> lower_light_dark_colors(std::string_view args, cons
                        lowered[0]->needed || lowered[1]->needed, to_lab};
 }
 
-std::optional<LoweredColors> lower_color_text(std::string_view value, const BrowserTargets& targets) {
-  std::vector<FunctionSpan> spans =
-      find_functions(value, {"lab", "lch", "oklab", "oklch", "color", "light-dark"});
+std::optional<LoweredColors> lower_color_text(std::string_view value, const std::vector<FunctionSpan>& spans,
+                                              const BrowserTargets& targets) {
   std::vector<std::string> fallbacks, moderns;
   LoweredColors out;
   for (const FunctionSpan& span : spans) {
@@ -429,7 +433,9 @@ std::optional<LoweredColors> lower_color_text(std::string_view value, const Brow
 std::optional<ColorFallback> lower_colors(std::string_view value,
                                           const std::optional<BrowserTargets>& targets) {
   if (!targets) return std::nullopt;
-  std::optional<LoweredColors> lowered = lower_color_text(value, *targets);
+  std::vector<FunctionSpan> spans = color_functions(value);
+  if (spans.empty()) return std::nullopt;
+  std::optional<LoweredColors> lowered = lower_color_text(value, spans, *targets);
   if (!lowered || !lowered->needed) return std::nullopt;
   return ColorFallback{std::move(lowered->fallback), std::move(lowered->modern)};
 }

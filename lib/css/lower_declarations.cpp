@@ -405,20 +405,28 @@ std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const Dec
   bool thickness = must_lower(LoweredFeature::TextDecorationThickness, targets);
   bool clip_text =
       has_prefix(prefixes_needed(PrefixFeature::BackgroundClipText, targets), VendorPrefix::Webkit);
+  // Where the last background-clip stands, by importance: a later one overrides a shorthand's clip.
+  std::ptrdiff_t last_clip[2] = {-1, -1};
+  for (std::size_t i = 0; clip_text && i < block.size(); ++i) {
+    if (equals_ascii_ci(block[i].name, "background-clip"))
+      last_clip[block[i].important] = static_cast<std::ptrdiff_t>(i);
+  }
   std::optional<std::vector<DeclarationText>> out;
   for (std::size_t i = 0; i < block.size(); ++i) {
     const DeclarationText& d = block[i];
-    std::string name = lower_ascii(d.name);
     std::vector<DeclarationText> split;
-    if (thickness && (name == "text-decoration" || name == "-webkit-text-decoration")) {
+    if (thickness &&
+        (equals_ascii_ci(d.name, "text-decoration") || equals_ascii_ci(d.name, "-webkit-text-decoration"))) {
       if (std::optional<TextDecorationSplit> parts = split_text_decoration_thickness(d.value)) {
         split.push_back({d.name, parts->shorthand, d.important});
         if (parts->thickness) split.push_back({"text-decoration-thickness", *parts->thickness, d.important});
       }
-    } else if (clip_text && name == "background") {
+    } else if (clip_text && equals_ascii_ci(d.name, "background")) {
       if (std::optional<BackgroundClipSplit> parts = split_background_text_clip(d.value)) {
         split.push_back({d.name, parts->background, d.important});
-        split.push_back({"background-clip", parts->clip, d.important});
+        std::ptrdiff_t overriding = d.important ? last_clip[1] : std::max(last_clip[0], last_clip[1]);
+        if (overriding < static_cast<std::ptrdiff_t>(i))
+          split.push_back({"background-clip", parts->clip, d.important});
       }
     }
     if (split.empty() && !out) continue;

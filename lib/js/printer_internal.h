@@ -70,18 +70,21 @@ class Printer {
   // neither.
   void begin(const Node* node);
   void begin_at(SourceOffset pos);
-  void flush_comments(SourceOffset before);
+  void flush_comments(SourceOffset before) {
+    if (next_comment_start_ < before) print_comments_before(before);
+  }
   // Prints the comments before `before` that sit on the line of the code before them, then a new line.
   void newline_before(SourceOffset before);
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
-  void name(const Node* node, std::string_view name);  // an identifier, mapped with its name
+  // An identifier, mapped with its name; `prefix` is written before it (the `#` of a private name).
+  void name(const Node* node, std::string_view name, std::string_view prefix = {});
   void string_literal(const StringLiteral* literal);
   void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
   // The `}` of a template substitution, after the comments inside it (none may land in the text).
   void substitution_end(const Node* template_node, const TemplateElement* next);
-  bool has_comment_before(SourceOffset pos) const;
+  bool has_comment_before(SourceOffset pos) const { return next_comment_start_ < pos; }
   bool pending_comment_has_line_break(SourceOffset before) const;
 
   // --- statements (print_statements.cpp)
@@ -168,6 +171,8 @@ class Printer {
 
  private:
   void print_comment(const Comment& comment);
+  void print_comments_before(SourceOffset before);
+  void print_next_comment();
   bool line_break_between(SourceOffset from, SourceOffset to) const;
 
   struct ChainLink {
@@ -179,6 +184,7 @@ class Printer {
 
   const util::ArenaVector<Comment>* comments_;
   uint32_t next_comment_ = 0;
+  SourceOffset next_comment_start_;  // UINT32_MAX when every comment is printed
   int depth_ = 0;
 };
 

@@ -116,6 +116,12 @@ TEST(LowerDeclarations, ShorthandComponentsSplitOut) {
       {"background: url(a) center / cover text !important",
        "background: url(a) center / cover !important; -webkit-background-clip: text !important; "
        "background-clip: text !important"},
+      {"background: url(a) text; background-clip: border-box",
+       "background: url(a); background-clip: border-box"},
+      {"background: url(a) text !important; background-clip: border-box",
+       "background: url(a) !important; -webkit-background-clip: text !important; background-clip: text "
+       "!important; "
+       "background-clip: border-box"},
       {"background: url(text.png) padding-box", "background: url(text.png) padding-box"},
       {"background: var(--b) text", "background: var(--b) text"},
       // -webkit-mask reads neither the compositing operators nor the mask modes.

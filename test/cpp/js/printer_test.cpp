@@ -101,20 +101,25 @@ TEST(Printer, TypeScriptKeepsTypes) {
   for (const Case& c : cases) EXPECT_EQ(print(c.source, module_type(true)), c.printed) << c.source;
 }
 
-TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
-  std::string_view source = "#!/usr/bin/env node\n'use strict';\nimport a from 'a';\n";
+// The program with an import made by a pass (no source position) put first, as the transform does.
+PrintResult print_with_inserted_import(std::string_view source, const PrintOptions& options = {}) {
   util::Arena arena;
   ParseResult parsed = parse(source, module_type(), arena);
-  ASSERT_TRUE(parsed.errors.empty());
+  EXPECT_TRUE(parsed.errors.empty()) << source;
   auto* literal = arena.make<StringLiteral>(NodeKind::StringLiteral, 0, 0);
   literal->value = "@vantlejs/client/generated-css/1f.css";
   auto* import = arena.make<ImportDeclaration>(NodeKind::ImportDeclaration, 0, 0);
   import->source = literal;
   parsed.program->body.insert(arena, 0, import);
+  return print_program(*parsed.program, source, options);
+}
+
+TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
+  std::string_view source = "#!/usr/bin/env node\n'use strict';\nimport a from 'a';\n";
   PrintOptions options;
   options.source_map = true;
   options.source_name = "C:\\app\\a.js";
-  PrintResult result = print_program(*parsed.program, source, options);
+  PrintResult result = print_with_inserted_import(source, options);
   EXPECT_EQ(result.code,
             "#!/usr/bin/env node\n'use strict';\nimport \"@vantlejs/client/generated-css/1f.css\";\n"
             "import a from \"a\";\n");
@@ -126,6 +131,25 @@ TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
                                0),
       0u)
       << *result.source_map;
+}
+
+TEST(Printer, CommentsOpeningTheFilePrintBeforeAnInsertedImport) {
+  const char* import = "import \"@vantlejs/client/generated-css/1f.css\";\n";
+  const Case cases[] = {
+      {"/*! licence */\n\nlet a;\n// after\nb;\n", "/*! licence */\n<import>let a;\n// after\nb;\n"},
+      {"// @ts-nocheck\n/** @jsxImportSource x */ import a from 'a';\n",
+       "// @ts-nocheck\n/** @jsxImportSource x */\n<import>import a from \"a\";\n"},
+      {"#!/usr/bin/env node\n'use client'; // why\n/* eslint-disable */\na;\n",
+       "#!/usr/bin/env node\n'use client'; // why\n/* eslint-disable */\n<import>a;\n"},
+      {"'use client';\n", "'use client';\n<import>"},
+      {"", "<import>"},
+      {"// only\n/* comments */\n", "// only\n/* comments */\n<import>"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.printed;
+    expected.replace(expected.find("<import>"), 8, import);
+    EXPECT_EQ(print_with_inserted_import(c.source).code, expected) << c.source;
+  }
 }
 
 }  // namespace
