@@ -328,10 +328,11 @@ class SheetLowering {
       rule.selectors = {Selector{{std::move(is)}}};
       return split_autofill(std::move(rule), out);
     }
+    SelectorList selectors = std::move(rule.selectors);
+    rule.selectors.clear();
     Rule supported = rule;
-    supported.selectors.clear();
     std::vector<Rule> unsupported;
-    for (Selector& selector : rule.selectors) {
+    for (Selector& selector : selectors) {
       if (!lacking(selector)) {
         supported.selectors.push_back(std::move(selector));
         continue;

@@ -96,6 +96,8 @@ TEST(LowerForTargets, SelectorListsSplitAroundUnsupportedSelectors) {
        ".b,.c::placeholder{color:red}.a:fullscreen{color:red}.d::selection{color:red}"},
       {".a:fullscreen,.b::selection{color:red}", ".a:fullscreen{color:red}.b::selection{color:red}"},
       {".a::before,.b:fullscreen::before{color:red}", ".a:before{color:red}.b:fullscreen:before{color:red}"},
+      // The split-off rule stays even where the rest could merge with the rule before.
+      {".g{color:red}.o :-o-prefocus,.g{width:0}", ".g{color:red}.g{width:0}.o :-o-prefocus{width:0}"},
       // Kept: supported selectors, forgiving lists, a selector alone.
       {".a::placeholder,.b:any-link,.c:focus-visible,.d::backdrop{color:red}",
        ".a::placeholder,.b:any-link,.c:focus-visible,.d::backdrop{color:red}"},
