@@ -172,22 +172,25 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     while (in < in_end && escapes[static_cast<unsigned char>(*in)] == 0) *to++ = *in++;
     if (in == in_end) break;
-    size_t used = to - out.data();
-    if (out.size() - used < static_cast<size_t>(in_end - in) + 16) {
-      out.resize(out.size() * 2);
-      to = out.data() + used;
-    }
-    unsigned char c = static_cast<unsigned char>(*in++);
-    char escape = escapes[c];
-    to[0] = '\\';
-    to[1] = escape;
-    if (escape != 'u') {
-      to += 2;
-    } else {
-      const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
-      std::memcpy(to + 2, digits, 4);
-      to += 6;
-    }
+    // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
+    do {
+      size_t used = to - out.data();
+      if (out.size() - used < static_cast<size_t>(in_end - in) + 16) {
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+      }
+      unsigned char c = static_cast<unsigned char>(*in++);
+      char escape = escapes[c];
+      to[0] = '\\';
+      to[1] = escape;
+      if (escape != 'u') {
+        to += 2;
+      } else {
+        const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
+        std::memcpy(to + 2, digits, 4);
+        to += 6;
+      }
+    } while (in < in_end && escapes[static_cast<unsigned char>(*in)] != 0);
   }
   *to++ = '"';
   out.resize(to - out.data());
