@@ -160,7 +160,10 @@ class Printer {
     Nesting& operator=(const Nesting&) = delete;
     // True (and recorded) when this level is one too many, or the thread's stack is nearly used up.
     bool too_deep() {
-      if (printer_.depth_ <= kMaxPrintDepth && !util::stack_nearly_exhausted()) return false;
+      // The stack is looked at on every sixteenth level only: sixteen frames take far less than the room
+      // the check keeps free.
+      if (printer_.depth_ <= kMaxPrintDepth && (printer_.depth_ % 16 != 0 || !util::stack_nearly_exhausted()))
+        return false;
       printer_.too_deep_ = true;
       return true;
     }
