@@ -23,7 +23,7 @@ std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::st
     return "Failed to parse CSS: " + (parsed.error ? parsed.error->display(source_name) : std::string());
   }
 
-  // The targets of the query "defaults", resolved for every compile.
+  // The targets of the query "defaults" (resolved once per process).
   css::lower_for_targets(*parsed.sheet, css::default_browser_targets());
 
   css::PrintOptions print_options;

@@ -1,6 +1,7 @@
 #include "lib/css/prefix_properties.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "lib/css/lower_value_scan.h"
 
@@ -105,13 +106,18 @@ std::string_view prefix_text(VendorPrefix prefix) {
 }
 
 const PrefixedProperty* find_prefixed_property(std::string_view name) {
-  for (const PrefixedProperty& property : kProperties) {
-    if (property.name == name) return &property;
-  }
-  return nullptr;
+  // Asked for every declaration: the table is hashed once per process.
+  static const std::unordered_map<std::string_view, const PrefixedProperty*> by_name = [] {
+    std::unordered_map<std::string_view, const PrefixedProperty*> map;
+    for (const PrefixedProperty& property : kProperties) map.emplace(property.name, &property);
+    return map;
+  }();
+  auto found = by_name.find(name);
+  return found == by_name.end() ? nullptr : found->second;
 }
 
 std::optional<PrefixedName> parse_prefixed_name(std::string_view name) {
+  if (!name.starts_with('-')) return std::nullopt;  // every prefixed name starts with its vendor's "-"
   for (const PrefixedProperty& property : kProperties) {
     if (!property.webkit_name.empty() && property.webkit_name == name) {
       return PrefixedName{&property, VendorPrefix::Webkit};
