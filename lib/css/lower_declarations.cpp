@@ -243,23 +243,27 @@ class BlockLowering {
 
   // A prefixed copy that no target needs, next to the standard form.
   bool is_redundant_prefix(std::size_t i, std::string_view name) const {
+    std::optional<PrefixedName> prefixed = parse_prefixed_name(name);
+    const PrefixedKeyword* keyword = prefixed ? nullptr : find_prefixed_keyword(block_[i].value);
+    if (!prefixed && !keyword) return false;                 // nothing prefixed here
     if (has_substitution(block_[i].value)) return false;     // its meaning is only known where it is used
     if (is_css_wide_keyword(block_[i].value)) return false;  // "inherit" of the prefixed property: kept
-    if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
+    if (prefixed) {
       // Stands in for the standard declaration: one before it, or one after it with the same value.
       const NameIndex* standard = find(prefixed->property->name);
       int important = block_[i].important;
       if (!standard) return false;
-      const auto& last_with = values_of(*standard).last_with[important];
-      auto same = last_with.find(trim_css_space(block_[i].value));
-      bool replaced =
-          standard->first_by_importance[important] < i || (same != last_with.end() && same->second > i);
+      auto later_with_same_value = [&] {
+        const auto& last_with = values_of(*standard).last_with[important];
+        auto same = last_with.find(trim_css_space(block_[i].value));
+        return same != last_with.end() && same->second > i;
+      };
+      bool replaced = standard->first_by_importance[important] < i || later_with_same_value();
       return replaced &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
     }
-    const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value);
     const NameIndex* entry = find(name);
-    if (!keyword || !entry || entry->plain_values[block_[i].important] == 0) return false;
+    if (!entry || entry->plain_values[block_[i].important] == 0) return false;
     return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
   }
 

@@ -93,6 +93,18 @@ class Scanner {
   std::size_t at_ = 0;
 };
 
+// Whether one of `names` stands right before a "(" somewhere in `value`: without that, no call of them
+// can be found, and the full scan is spared (most values call none).
+bool may_call(std::string_view value, std::initializer_list<std::string_view> names) {
+  for (std::size_t open = value.find('('); open != std::string_view::npos; open = value.find('(', open + 1)) {
+    for (std::string_view name : names) {
+      if (open >= name.size() && equals_ascii_ci(value.substr(open - name.size(), name.size()), name))
+        return true;
+    }
+  }
+  return false;
+}
+
 bool names_contain(std::initializer_list<std::string_view> names, std::string_view name) {
   for (std::string_view n : names) {
     if (equals_ascii_ci(n, name)) return true;
@@ -125,7 +137,7 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
 std::vector<FunctionSpan> find_functions(std::string_view value,
                                          std::initializer_list<std::string_view> names) {
   std::vector<FunctionSpan> found;
-  if (value.find('(') == std::string_view::npos) return found;  // most values call no function
+  if (!may_call(value, names)) return found;
   Scanner scan(value);
   while (!scan.done()) {
     if (scan.skip_opaque() || scan.skip_number()) continue;

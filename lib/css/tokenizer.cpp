@@ -247,6 +247,7 @@ std::string_view Tokenizer::keep(std::string_view text) {
 void Tokenizer::count_lines(std::uint32_t from, std::uint32_t to) {
   for (std::uint32_t i = from; i < to; ++i) {
     const char c = source_[i];
+    if (static_cast<unsigned char>(c) > '\r') continue;  // one test for most bytes: LF, FF and CR are below
     if (c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= source_.size() || source_[i + 1] != '\n'))) {
       ++line_;
       line_start_ = i + 1;
