@@ -7,19 +7,37 @@ namespace vantle::css {
 namespace {
 
 constexpr BrowserVersion kDefaults[] = {
-    {"and_chr", "138"},  {"and_ff", "140"},    {"and_qq", "14.9"}, {"and_uc", "15.5"},
-    {"android", "138"},  {"chrome", "139"},    {"chrome", "138"},  {"chrome", "137"},
-    {"chrome", "112"},   {"chrome", "109"},    {"edge", "138"},    {"edge", "137"},
-    {"firefox", "141"},  {"firefox", "140"},   {"firefox", "128"}, {"ios_saf", "18.5-18.6"},
-    {"ios_saf", "18.4"}, {"kaios", "3.0-3.1"}, {"kaios", "2.5"},   {"op_mini", "all"},
-    {"op_mob", "80"},    {"opera", "117"},     {"opera", "116"},   {"safari", "18.5-18.6"},
-    {"safari", "18.4"},  {"samsung", "28"},    {"samsung", "27"},
+    {"and_chr", "138"},
+    {"and_ff", "140"},
+    {"and_qq", "14.9"},
+    {"and_uc", "15.5"},
+    {"android", "138"},
+    {"chrome", "139"},
+    {"chrome", "138"},
+    {"chrome", "137"},
+    {"chrome", "112"},
+    {"chrome", "109"},
+    {"edge", "138"},
+    {"edge", "137"},
+    {"firefox", "141"},
+    {"firefox", "140"},
+    {"firefox", "128"},
+    {"ios_saf", "18.5-18.6"},
+    {"ios_saf", "18.4"},
+    {"kaios", "3.0-3.1"},
+    {"kaios", "2.5"},
+    {"op_mini", "all"},
+    {"op_mob", "80"},
+    {"opera", "117"},
+    {"opera", "116"},
+    {"safari", "18.5-18.6"},
+    {"safari", "18.4"},
+    {"samsung", "28"},
+    {"samsung", "27"},
 };
 
 }  // namespace
 
-std::span<const BrowserVersion> browserslist_defaults() {
-  return kDefaults;
-}
+std::span<const BrowserVersion> browserslist_defaults() { return kDefaults; }
 
 }  // namespace vantle::css
