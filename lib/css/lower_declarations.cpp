@@ -105,15 +105,16 @@ std::optional<std::string_view> single_keyword_display(std::string_view value) {
   return std::nullopt;
 }
 
-// light-dark(a, b) as a pair of custom-property switches set by color-scheme.
-std::string lower_light_dark(std::string_view value) {
+// light-dark(a, b) as a pair of custom-property switches set by color-scheme; none when the value
+// holds no light-dark() (most values: they are not copied then).
+std::optional<std::string> lower_light_dark(std::string_view value) {
   std::vector<FunctionSpan> spans = find_functions(value, {"light-dark"});
-  if (spans.empty()) return std::string(value);
+  if (spans.empty()) return std::nullopt;
+  auto lowered = [](std::string_view text) { return lower_light_dark(text).value_or(std::string(text)); };
   return replace_spans(value, spans, [&](const FunctionSpan& span) {
     std::vector<std::string_view> args = split_top_level_commas(span.args(value));
     if (args.size() != 2) return std::string(value.substr(span.start, span.end - span.start));
-    return "var(--vantle-light, " + lower_light_dark(args[0]) + ") var(--vantle-dark, " +
-           lower_light_dark(args[1]) + ")";
+    return "var(--vantle-light, " + lowered(args[0]) + ") var(--vantle-dark, " + lowered(args[1]) + ")";
   });
 }
 
@@ -371,7 +372,7 @@ class BlockLowering {
     if (is_redundant_prefix(i, name)) return;
     std::string value = d.value;
     if (must_lower(LoweredFeature::LightDark, targets_)) {
-      value = lower_light_dark(value);
+      if (std::optional<std::string> lowered = lower_light_dark(value)) value = std::move(*lowered);
       if (name == "color-scheme") add_color_scheme_switches(i);
     }
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
@@ -388,7 +389,7 @@ class BlockLowering {
       emit(d.name, colors->fallback, d.important);
       value = colors->modern;
     }
-    emit(d.name, value, d.important);
+    emit(d.name, std::move(value), d.important);
   }
 
   // The sRGB form in the rule, the wide-gamut form in a rule for browsers that understand it: used
@@ -405,9 +406,11 @@ class BlockLowering {
 
   // A custom property's value cannot be given two ways in one rule either (the last one wins).
   void lower_custom_property(const DeclarationText& d) {
-    std::string value = must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : d.value;
+    std::optional<std::string> lowered =
+        must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : std::nullopt;
+    std::string value = lowered ? std::move(*lowered) : d.value;
     std::optional<ColorFallback> colors = fallback_colors(value);
-    if (!colors) return emit(d.name, value, d.important);
+    if (!colors) return emit(d.name, std::move(value), d.important);
     emit_with_supports({d.name, value, d.important}, *colors);
   }
 
