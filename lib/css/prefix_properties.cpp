@@ -1,7 +1,7 @@
 #include "lib/css/prefix_properties.h"
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "lib/css/lower_value_scan.h"
 
@@ -106,14 +106,21 @@ std::string_view prefix_text(VendorPrefix prefix) {
 }
 
 const PrefixedProperty* find_prefixed_property(std::string_view name) {
-  // Asked for every declaration: the table is hashed once per process.
-  static const std::unordered_map<std::string_view, const PrefixedProperty*> by_name = [] {
-    std::unordered_map<std::string_view, const PrefixedProperty*> map;
-    for (const PrefixedProperty& property : kProperties) map.emplace(property.name, &property);
-    return map;
+  // Asked for every declaration: the table is grouped by name length once per process, so that a
+  // lookup compares only the few names of the same length.
+  static const std::vector<std::vector<const PrefixedProperty*>> by_length = [] {
+    std::vector<std::vector<const PrefixedProperty*>> groups;
+    for (const PrefixedProperty& property : kProperties) {
+      if (property.name.size() >= groups.size()) groups.resize(property.name.size() + 1);
+      groups[property.name.size()].push_back(&property);
+    }
+    return groups;
   }();
-  auto found = by_name.find(name);
-  return found == by_name.end() ? nullptr : found->second;
+  if (name.size() >= by_length.size()) return nullptr;
+  for (const PrefixedProperty* property : by_length[name.size()]) {
+    if (property->name == name) return property;
+  }
+  return nullptr;
 }
 
 std::optional<PrefixedName> parse_prefixed_name(std::string_view name) {
