@@ -140,6 +140,7 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
     tokenizer_.enter_block();
     // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
     // size: one allocation per block instead of one per growth step.
+    if (scratch_.size() <= depth) scratch_.resize(depth + 1);
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1);
     value.children.reserve(buffer.size());
