@@ -240,6 +240,7 @@ void Tokenizer::skip_block(TokenKind closer) {
 }
 
 std::string_view Tokenizer::keep(std::string_view text) {
+  kept_text_ = true;
   if (chunks_.empty() || chunk_size_ - chunk_used_ < text.size()) {
     chunk_size_ = std::max(kChunkSize, text.size());
     chunks_.push_back(std::make_unique<char[]>(chunk_size_));
@@ -278,6 +279,7 @@ bool Tokenizer::starts_number_at(std::uint32_t i) const {
 
 Token Tokenizer::scan() {
   Token token;
+  kept_text_ = false;
   token.start = pos_;
   token.line = line_;
   token.line_start = line_start_;
@@ -405,7 +407,19 @@ Token Tokenizer::scan() {
     ++pos_;
   }
   token.end = pos_;
-  count_lines(token.start, token.end);
+  // Only these tokens, and names whose escapes were resolved, can hold a line break.
+  switch (token.kind) {
+    case TokenKind::Whitespace:
+    case TokenKind::Comment:
+    case TokenKind::String:
+    case TokenKind::BadString:
+    case TokenKind::Url:
+    case TokenKind::BadUrl:
+      count_lines(token.start, token.end);
+      break;
+    default:
+      if (kept_text_) count_lines(token.start, token.end);
+  }
   token.end_line = line_;
   token.end_line_start = line_start_;
   return token;

@@ -170,6 +170,7 @@ class Tokenizer {
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunk_used_ = 0;
   std::size_t chunk_size_ = 0;
+  bool kept_text_ = false;  // the token being scanned had escapes resolved (its text went to `keep`)
 };
 
 }  // namespace vantle::css
