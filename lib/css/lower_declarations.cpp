@@ -154,7 +154,6 @@ class BlockLowering {
                 bool wide_colors)
       : block_(block), targets_(targets), wide_colors_(wide_colors) {
     names_.reserve(block.size());
-    lowered_names_.reserve(block.size());
     next_same_name_.assign(block.size(), SIZE_MAX);
     std::size_t slots = 8;
     while (slots < 2 * block.size()) slots *= 2;
@@ -185,7 +184,9 @@ class BlockLowering {
   // The name as a view: the text itself when it holds no upper-case letter, else a lowered copy.
   std::string_view lower_case_name(std::string_view name) {
     if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
-    return lowered_names_.emplace_back(lower_ascii(name));  // reserved: the views never move
+    // Reserved on first use for the whole block, so that the views never move.
+    if (lowered_names_.capacity() == 0) lowered_names_.reserve(block_.size());
+    return lowered_names_.emplace_back(lower_ascii(name));
   }
 
   // Open addressing over a table of at least twice as many slots as the block has declarations.

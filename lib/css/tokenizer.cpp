@@ -90,25 +90,6 @@ constexpr std::size_t kChunkSize = 4096;
 
 }  // namespace
 
-bool Token::opens_block() const {
-  return kind == TokenKind::Function || kind == TokenKind::OpenParen || kind == TokenKind::OpenSquare ||
-         kind == TokenKind::OpenCurly;
-}
-
-TokenKind closer_of(TokenKind opener) {
-  switch (opener) {
-    case TokenKind::Function:
-    case TokenKind::OpenParen:
-      return TokenKind::CloseParen;
-    case TokenKind::OpenSquare:
-      return TokenKind::CloseSquare;
-    case TokenKind::OpenCurly:
-      return TokenKind::CloseCurly;
-    default:
-      return TokenKind::EndOfInput;
-  }
-}
-
 SourceLocation locate(std::string_view source, std::uint32_t offset) {
   offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(source.size()));
   std::uint32_t line = 0;
