@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -18,14 +19,25 @@ using namespace vantle;
 constexpr std::array<const char*, 8> kPaths = {"src/A.tsx",      "src/A.jsx", "src/A.ts", "src/A.js",
                                                "src/types.d.ts", "src/.tsx",  "tsx",      "src/A.TSX"};
 
-// A directory of our own for the stylesheets, made once per run.
+// A directory of our own for the stylesheets, made once per process under $TMPDIR and removed at its
+// exit, so that the many processes of a long forked run leave nothing behind.
+struct OutputDirectory {
+  std::string path;
+
+  OutputDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantle-fuzz-XXXXXX";
+    if (!mkdtemp(path.data())) std::abort();
+  }
+  ~OutputDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const std::string& output_directory() {
-  static const std::string directory = [] {
-    std::string pattern = "/tmp/vantle-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return directory;
+  static const OutputDirectory directory;
+  return directory.path;
 }
 
 }  // namespace

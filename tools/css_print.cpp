@@ -1,7 +1,8 @@
 // Parses and prints CSS files with the engine, for the differential conformance runner.
 //   css_print [--hash TEXT] [--minify] [--targets] FILE...
 // Writes one JSON object per file and line: {"file","css"} or {"file","error"}, with "names" (the map
-// of local to generated names) when --hash is given. --targets prints for the module's browser targets.
+// of local to generated names) when --hash is given, and "warnings" when the parse had any.
+// --targets prints for the module's browser targets.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
         line += ",\"error\":" + vantle::tools::json_string(printed.error->display(file));
       } else {
         line += ",\"css\":" + vantle::tools::json_string(printed.css);
+        if (!parsed.warnings.empty()) {
+          line += ",\"warnings\":[";
+          for (std::size_t w = 0; w < parsed.warnings.size(); ++w) {
+            if (w) line += ',';
+            line += vantle::tools::json_string(parsed.warnings[w].display(file));
+          }
+          line += ']';
+        }
         if (print_options.scoped_hash) {
           line += ",\"names\":{";
           bool first = true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "lib/css/targets.h"
 
@@ -56,7 +57,8 @@ enum class LoweredFeature : std::uint8_t {
   LightDark,
   DirSelector,
   LangSelectorList,
-  HasSelector,
+  IsSelector,
+  TextDecorationThickness,
   DisplayMultiKeyword,
 };
 
@@ -75,5 +77,15 @@ std::span<const PrefixSpan> prefix_spans();
 
 // The first version of each browser (in BrowserTargets order) that supports a lowered feature.
 std::span<const PackedVersion, kBrowserCount> supported_since(LoweredFeature feature);
+
+// A standard pseudo-class or pseudo-element ("nth-child(of)" for :nth-child() with a selector list)
+// and the first version of each browser that supports it.
+struct PseudoSupport {
+  std::string_view name;
+  PackedVersion since[kBrowserCount];
+};
+
+// Every known one, sorted by name.
+std::span<const PseudoSupport> pseudo_support();
 
 }  // namespace vantle::css

@@ -9,6 +9,7 @@
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_value_scan.h"
+#include "lib/css/srgb_color.h"
 
 namespace vantle::css {
 
@@ -353,30 +354,90 @@ std::string lab_text(const WideColor& color) {
   return text + ")";
 }
 
+namespace {
+
+// Both forms of a value's colours, and whether some colour needed lowering or became lab().
+struct LoweredColors {
+  std::string fallback;
+  std::string modern;
+  bool needed = false;
+  bool to_lab = false;
+};
+
+// The colour a whole light-dark() side consists of, in any notation.
+std::optional<WideColor> single_color(std::string_view side) {
+  std::vector<FunctionSpan> spans = find_functions(side, {"lab", "lch", "oklab", "oklch", "color"});
+  if (spans.size() == 1 && spans[0].start == 0 && spans[0].end == side.size())
+    return parse_wide_color(spans[0].name, spans[0].args(side));
+  return parse_srgb_color(side);
+}
+
+std::vector<FunctionSpan> color_functions(std::string_view value) {
+  return find_functions(value, {"lab", "lch", "oklab", "oklch", "color", "light-dark"});
+}
+
+std::optional<LoweredColors> lower_color_text(std::string_view value, const std::vector<FunctionSpan>& spans,
+                                              const BrowserTargets& targets);
+
+// light-dark(a, b) is one colour: where one side becomes lab(), so does the other.
+std::optional<LoweredColors> lower_light_dark_colors(std::string_view args, const BrowserTargets& targets) {
+  std::vector<std::string_view> sides = split_top_level_commas(args);
+  if (sides.size() != 2) return LoweredColors{std::string(args), std::string(args)};
+  std::optional<LoweredColors> lowered[2] = {lower_color_text(sides[0], color_functions(sides[0]), targets),
+                                             lower_color_text(sides[1], color_functions(sides[1]), targets)};
+  if (!lowered[0] || !lowered[1]) return std::nullopt;
+  bool to_lab = lowered[0]->to_lab || lowered[1]->to_lab;
+  for (int i = 0; i < 2; ++i) {
+    if (!to_lab || lowered[i]->to_lab) continue;
+    if (std::optional<WideColor> color = single_color(sides[i])) lowered[i]->modern = lab_text(*color);
+  }
+  return LoweredColors{lowered[0]->fallback + ", " + lowered[1]->fallback,
+                       lowered[0]->modern + ", " + lowered[1]->modern,
+                       lowered[0]->needed || lowered[1]->needed, to_lab};
+}
+
+std::optional<LoweredColors> lower_color_text(std::string_view value, const std::vector<FunctionSpan>& spans,
+                                              const BrowserTargets& targets) {
+  std::vector<std::string> fallbacks, moderns;
+  LoweredColors out;
+  for (const FunctionSpan& span : spans) {
+    std::string_view written = value.substr(span.start, span.end - span.start);
+    if (equals_ascii_ci(span.name, "light-dark")) {
+      std::optional<LoweredColors> inner = lower_light_dark_colors(span.args(value), targets);
+      if (!inner) return std::nullopt;
+      std::string name(span.name);
+      fallbacks.push_back(name + "(" + inner->fallback + ")");
+      moderns.push_back(name + "(" + inner->modern + ")");
+      out.needed = out.needed || inner->needed;
+      out.to_lab = out.to_lab || inner->to_lab;
+      continue;
+    }
+    std::optional<WideColor> color = parse_wide_color(span.name, span.args(value));
+    if (!color) return std::nullopt;
+    bool lacking = must_lower(feature_of(color->form), targets);
+    bool ok_form = color->form == WideColor::Form::Oklab || color->form == WideColor::Form::Oklch;
+    out.needed = out.needed || lacking;
+    out.to_lab = out.to_lab || (ok_form && lacking);
+    fallbacks.push_back(lacking ? srgb_hex(*color) : std::string(written));
+    moderns.push_back(ok_form && lacking ? lab_text(*color) : std::string(written));
+  }
+  std::size_t index = 0;
+  out.fallback = replace_spans(value, spans, [&](const FunctionSpan&) { return fallbacks[index++]; });
+  index = 0;
+  out.modern = replace_spans(value, spans, [&](const FunctionSpan&) { return moderns[index++]; });
+  return out;
+}
+
+}  // namespace
+
 std::optional<ColorFallback> lower_colors(std::string_view value,
                                           const std::optional<BrowserTargets>& targets) {
   if (!targets) return std::nullopt;
-  std::vector<FunctionSpan> spans = find_functions(value, {"lab", "lch", "oklab", "oklch", "color"});
-  std::vector<WideColor> colors;
-  bool needed = false;
-  for (const FunctionSpan& span : spans) {
-    std::optional<WideColor> color = parse_wide_color(span.name, span.args(value));
-    if (!color) return std::nullopt;
-    needed = needed || must_lower(feature_of(color->form), targets);
-    colors.push_back(*color);
-  }
-  if (!needed) return std::nullopt;
-  std::size_t index = 0;
-  ColorFallback out;
-  out.fallback = replace_spans(value, spans, [&](const FunctionSpan&) { return srgb_hex(colors[index++]); });
-  index = 0;
-  out.modern = replace_spans(value, spans, [&](const FunctionSpan& span) {
-    const WideColor& color = colors[index++];
-    bool ok_form = color.form == WideColor::Form::Oklab || color.form == WideColor::Form::Oklch;
-    if (ok_form && must_lower(feature_of(color.form), targets)) return lab_text(color);
-    return std::string(value.substr(span.start, span.end - span.start));
-  });
-  return out;
+  std::vector<FunctionSpan> spans = color_functions(value);
+  if (spans.empty()) return std::nullopt;
+  std::optional<LoweredColors> lowered = lower_color_text(value, spans, *targets);
+  if (!lowered || !lowered->needed) return std::nullopt;
+  return ColorFallback{std::move(lowered->fallback), std::move(lowered->modern)};
 }
 
 }  // namespace vantle::css

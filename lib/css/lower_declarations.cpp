@@ -8,6 +8,7 @@
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_color.h"
+#include "lib/css/lower_shorthands.h"
 #include "lib/css/lower_value_scan.h"
 #include "lib/css/prefix_properties.h"
 
@@ -105,16 +106,15 @@ std::optional<std::string_view> single_keyword_display(std::string_view value) {
   return std::nullopt;
 }
 
-// light-dark(a, b) as a pair of custom-property switches set by color-scheme; none when the value
-// holds no light-dark() (most values: they are not copied then).
-std::optional<std::string> lower_light_dark(std::string_view value) {
+// light-dark(a, b) as a pair of custom-property switches set by color-scheme.
+std::string lower_light_dark(std::string_view value) {
   std::vector<FunctionSpan> spans = find_functions(value, {"light-dark"});
-  if (spans.empty()) return std::nullopt;
-  auto lowered = [](std::string_view text) { return lower_light_dark(text).value_or(std::string(text)); };
+  if (spans.empty()) return std::string(value);
   return replace_spans(value, spans, [&](const FunctionSpan& span) {
     std::vector<std::string_view> args = split_top_level_commas(span.args(value));
     if (args.size() != 2) return std::string(value.substr(span.start, span.end - span.start));
-    return "var(--vantle-light, " + lowered(args[0]) + ") var(--vantle-dark, " + lowered(args[1]) + ")";
+    return "var(--vantle-light, " + lower_light_dark(args[0]) + ") var(--vantle-dark, " +
+           lower_light_dark(args[1]) + ")";
   });
 }
 
@@ -277,6 +277,10 @@ class BlockLowering {
       for (VendorPrefix prefix : kPrefixOrder) {
         std::string prefixed = prefixed_name(*property, prefix);
         if (!has_prefix(needed, prefix) || has_other(i, prefixed)) continue;
+        if (prefix == VendorPrefix::Webkit && name == "mask") {
+          add_webkit_mask(i, value);
+          continue;
+        }
         emit(prefixed, prefixed_value(*property, prefix, value), d.important);
       }
     }
@@ -287,6 +291,18 @@ class BlockLowering {
       if (has_prefix(needed, VendorPrefix::Moz) && !has_value(name, "-moz-available"))
         emit(d.name, "-moz-available", d.important);
     }
+  }
+
+  // -webkit-mask does not read compositing operators and mask modes: they get longhands of their own.
+  void add_webkit_mask(std::size_t i, const std::string& value) {
+    const DeclarationText& d = block_[i];
+    std::optional<WebkitMask> mask = webkit_mask_shorthand(value);
+    if (!mask) return emit("-webkit-mask", value, d.important);
+    emit("-webkit-mask", mask->mask, d.important);
+    if (mask->composite && !has_other(i, "-webkit-mask-composite"))
+      emit("-webkit-mask-composite", *mask->composite, d.important);
+    if (mask->source_type && !has_other(i, "-webkit-mask-source-type"))
+      emit("-webkit-mask-source-type", *mask->source_type, d.important);
   }
 
   // A transition list for the targets: entries for prefixed properties that no target needs are
@@ -372,19 +388,19 @@ class BlockLowering {
     std::string_view name = names_[i];
     if (is_redundant_prefix(i, name)) return;
     std::string value = d.value;
-    if (must_lower(LoweredFeature::LightDark, targets_)) {
-      if (std::optional<std::string> lowered = lower_light_dark(value)) value = std::move(*lowered);
-      if (name == "color-scheme") add_color_scheme_switches(i);
-    }
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
     if (name == "transition" || name == "transition-property") value = rewrite_transitions(value);
+    // Colours are lowered before light-dark(), whose two sides are lowered together.
+    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
+    lower_light_dark_in(value, colors);
+    if (name == "color-scheme" && must_lower(LoweredFeature::LightDark, targets_))
+      add_color_scheme_switches(i);
     add_prefixed_copies(i, name, value);
     if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
       emit(d.name, *webkit, d.important);
     }
-    std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
     if (colors && has_substitution(value)) return emit_with_supports(d, *colors);
     if (colors) {
       emit(d.name, colors->fallback, d.important);
@@ -405,13 +421,19 @@ class BlockLowering {
     out_.conditional.back().declarations.push_back({d.name, colors.modern, d.important});
   }
 
+  // light-dark() as the colour-scheme switches, in the value and in both forms of its colours.
+  void lower_light_dark_in(std::string& value, std::optional<ColorFallback>& colors) const {
+    if (!must_lower(LoweredFeature::LightDark, targets_)) return;
+    value = lower_light_dark(value);
+    if (colors) colors = ColorFallback{lower_light_dark(colors->fallback), lower_light_dark(colors->modern)};
+  }
+
   // A custom property's value cannot be given two ways in one rule either (the last one wins).
   void lower_custom_property(const DeclarationText& d) {
-    std::optional<std::string> lowered =
-        must_lower(LoweredFeature::LightDark, targets_) ? lower_light_dark(d.value) : std::nullopt;
-    std::string value = lowered ? std::move(*lowered) : d.value;
-    std::optional<ColorFallback> colors = fallback_colors(value);
-    if (!colors) return emit(d.name, std::move(value), d.important);
+    std::optional<ColorFallback> colors = fallback_colors(d.value);
+    std::string value = d.value;
+    lower_light_dark_in(value, colors);
+    if (!colors) return emit(d.name, value, d.important);
     emit_with_supports({d.name, value, d.important}, *colors);
   }
 
@@ -430,11 +452,57 @@ class BlockLowering {
   LoweredDeclarations out_;
 };
 
+// The block with the shorthands that some target only reads without one component split: the
+// text-decoration thickness and background-clip: text as longhands after their shorthand (which then
+// get their prefixes like any other). None when nothing is split.
+std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const DeclarationText> block,
+                                                             const std::optional<BrowserTargets>& targets) {
+  bool thickness = must_lower(LoweredFeature::TextDecorationThickness, targets);
+  bool clip_text =
+      has_prefix(prefixes_needed(PrefixFeature::BackgroundClipText, targets), VendorPrefix::Webkit);
+  // Where the last background-clip stands, by importance: a later one overrides a shorthand's clip.
+  std::ptrdiff_t last_clip[2] = {-1, -1};
+  for (std::size_t i = 0; clip_text && i < block.size(); ++i) {
+    if (equals_ascii_ci(block[i].name, "background-clip"))
+      last_clip[block[i].important] = static_cast<std::ptrdiff_t>(i);
+  }
+  std::optional<std::vector<DeclarationText>> out;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const DeclarationText& d = block[i];
+    std::vector<DeclarationText> split;
+    if (thickness &&
+        (equals_ascii_ci(d.name, "text-decoration") || equals_ascii_ci(d.name, "-webkit-text-decoration"))) {
+      if (std::optional<TextDecorationSplit> parts = split_text_decoration_thickness(d.value)) {
+        split.push_back({d.name, parts->shorthand, d.important});
+        if (parts->thickness) split.push_back({"text-decoration-thickness", *parts->thickness, d.important});
+      }
+    } else if (clip_text && equals_ascii_ci(d.name, "background")) {
+      if (std::optional<BackgroundClipSplit> parts = split_background_text_clip(d.value)) {
+        split.push_back({d.name, parts->background, d.important});
+        std::ptrdiff_t overriding = d.important ? last_clip[1] : std::max(last_clip[0], last_clip[1]);
+        if (overriding < static_cast<std::ptrdiff_t>(i))
+          split.push_back({"background-clip", parts->clip, d.important});
+      }
+    }
+    if (split.empty() && !out) continue;
+    if (!out) out.emplace(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(i));
+    if (split.empty()) {
+      out->push_back(d);
+    } else {
+      out->insert(out->end(), split.begin(), split.end());
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
                                        const std::optional<BrowserTargets>& targets, bool wide_colors) {
   if (!targets) return {{block.begin(), block.end()}, {}};
+  if (std::optional<std::vector<DeclarationText>> split = split_shorthands(block, targets)) {
+    return BlockLowering(*split, targets, wide_colors).run();
+  }
   return BlockLowering(block, targets, wide_colors).run();
 }
 

@@ -1,5 +1,6 @@
 #include "lib/css/lower_selectors.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "lib/css/compat.h"
@@ -115,22 +116,72 @@ void prefix_autofill(Component& component) {
   }
 }
 
+bool lacks_component_support(const Component& component, const std::optional<BrowserTargets>& targets) {
+  bool pseudo =
+      component.kind == ComponentKind::PseudoClass || component.kind == ComponentKind::PseudoElement;
+  if (!pseudo) return false;
+  bool of_selectors = component.arguments == PseudoArguments::Nth && !component.selectors.empty();
+  if (lacks_pseudo(of_selectors ? component.name + "(of)" : component.name, targets)) return true;
+  if (component.name == "is" || component.name == "where") return false;
+  return std::any_of(component.selectors.begin(), component.selectors.end(),
+                     [&](const Selector& inner) { return lacks_selector_support(inner, targets); });
+}
+
+constexpr std::uint32_t kId = 1u << 20, kClass = 1u << 10, kType = 1u;
+
+std::uint32_t max_specificity(const SelectorList& list) {
+  std::uint32_t most = 0;
+  for (const Selector& selector : list) most = std::max(most, specificity(selector));
+  return most;
+}
+
+std::uint32_t component_specificity(const Component& component) {
+  switch (component.kind) {
+    case ComponentKind::Id:
+      return kId;
+    case ComponentKind::Class:
+    case ComponentKind::Attribute:
+      return kClass;
+    case ComponentKind::Type:
+      return kType;
+    case ComponentKind::PseudoElement:
+      return kType + max_specificity(component.selectors);
+    case ComponentKind::PseudoClass:
+      if (component.name == "where") return 0;
+      // :is(), :not() and :has() count as their most specific argument, :nth-child(... of S) adds it.
+      if (component.name == "is" || component.name == "not" || component.name == "has")
+        return max_specificity(component.selectors);
+      return kClass + max_specificity(component.selectors);
+    case ComponentKind::Combinator:
+    case ComponentKind::Universal:
+    case ComponentKind::Nesting:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool lacks_selector_support(const Selector& selector, const std::optional<BrowserTargets>& targets) {
+  return std::any_of(selector.components.begin(), selector.components.end(),
+                     [&](const Component& c) { return lacks_component_support(c, targets); });
+}
+
+std::uint32_t specificity(const Selector& selector) {
+  std::uint32_t total = 0;
+  for (const Component& component : selector.components) total += component_specificity(component);
+  return total;
+}
+
+bool has_pseudo_element(const Selector& selector) {
+  return std::any_of(selector.components.begin(), selector.components.end(),
+                     [](const Component& c) { return c.kind == ComponentKind::PseudoElement; });
+}
 
 void lower_selectors(SelectorList& selectors, const std::optional<BrowserTargets>& targets) {
   SelectorLowering lowering{must_lower(LoweredFeature::LangSelectorList, targets),
                             must_lower(LoweredFeature::DirSelector, targets)};
   if (lowering.lang_lists || lowering.dir) lowering.lower(selectors);
-}
-
-bool uses_pseudo_class(const Selector& selector, std::string_view name) {
-  for (const Component& component : selector.components) {
-    if (component.kind == ComponentKind::PseudoClass && component.name == name) return true;
-    for (const Selector& inner : component.selectors) {
-      if (uses_pseudo_class(inner, name)) return true;
-    }
-  }
-  return false;
 }
 
 bool uses_autofill(const Selector& selector) {

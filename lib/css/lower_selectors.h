@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -13,8 +14,15 @@ namespace vantle::css {
 // selector arguments too.
 void lower_selectors(SelectorList& selectors, const std::optional<BrowserTargets>& targets);
 
-// Whether a selector uses a pseudo-class (at any depth).
-bool uses_pseudo_class(const Selector& selector, std::string_view name);
+// Whether some target would drop a selector: it uses a pseudo-class or pseudo-element that a target
+// lacks, is unknown or vendor-prefixed (the arguments of :is() and :where() are forgiving and do not
+// count). Never without targets.
+bool lacks_selector_support(const Selector& selector, const std::optional<BrowserTargets>& targets);
+
+// The specificity of a selector as (ids, classes, types), packed for comparison.
+std::uint32_t specificity(const Selector& selector);
+
+bool has_pseudo_element(const Selector& selector);
 
 // Whether a selector uses :autofill (at any depth).
 bool uses_autofill(const Selector& selector);

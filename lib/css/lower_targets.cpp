@@ -312,25 +312,25 @@ class SheetLowering {
     for (const ConditionalDeclarations& conditional : conditionals) {
       extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
     }
-    split_unsupported_has(std::move(rule), out);
+    split_unsupported_selectors(std::move(rule), out);
     for (Rule& r : extra) out.push_back(std::move(r));
   }
 
-  // A selector with :has() would make browsers without it drop the whole rule, so the other
-  // selectors are kept apart from it: all in one :is() when no selector has a combinator, otherwise
-  // in a rule of their own, followed by a rule for each selector with :has().
-  void split_unsupported_has(Rule&& rule, std::vector<Rule>& out) {
-    auto has = [](const Selector& s) { return uses_pseudo_class(s, "has"); };
+  // A selector that some target lacks would make it drop the whole rule, so the other selectors are
+  // kept apart from it: all in one forgiving :is() where that changes no selector's specificity (and
+  // :is() takes no pseudo-elements), otherwise the others in the rule and each such selector in a
+  // rule of its own after it.
+  void split_unsupported_selectors(Rule&& rule, std::vector<Rule>& out) {
     const SelectorList& list = rule.selectors;
-    if (!must_lower(LoweredFeature::HasSelector, targets_) || std::none_of(list.begin(), list.end(), has) ||
-        std::all_of(list.begin(), list.end(), has)) {
+    auto lacking = [&](const Selector& s) { return lacks_selector_support(s, targets_); };
+    if (list.size() < 2 || std::none_of(list.begin(), list.end(), lacking)) {
       return split_autofill(std::move(rule), out);
     }
-    auto combinator = [](const Selector& s) {
-      return std::any_of(s.components.begin(), s.components.end(),
-                         [](const Component& c) { return c.kind == ComponentKind::Combinator; });
-    };
-    if (std::none_of(list.begin(), list.end(), combinator)) {
+    std::uint32_t first = specificity(list.front());
+    bool same_specificity =
+        std::all_of(list.begin(), list.end(), [&](const Selector& s) { return specificity(s) == first; });
+    if (!must_lower(LoweredFeature::IsSelector, targets_) && same_specificity &&
+        std::none_of(list.begin(), list.end(), has_pseudo_element)) {
       Component is;
       is.kind = ComponentKind::PseudoClass;
       is.name = "is";
@@ -339,11 +339,12 @@ class SheetLowering {
       rule.selectors = {Selector{{std::move(is)}}};
       return split_autofill(std::move(rule), out);
     }
+    SelectorList selectors = std::move(rule.selectors);
+    rule.selectors.clear();
     Rule supported = rule;
-    supported.selectors.clear();
     std::vector<Rule> unsupported;
-    for (Selector& selector : rule.selectors) {
-      if (!has(selector)) {
+    for (Selector& selector : selectors) {
+      if (!lacking(selector)) {
         supported.selectors.push_back(std::move(selector));
         continue;
       }
@@ -351,7 +352,7 @@ class SheetLowering {
       alone.selectors = {std::move(selector)};
       unsupported.push_back(std::move(alone));
     }
-    split_autofill(std::move(supported), out);
+    if (!supported.selectors.empty()) split_autofill(std::move(supported), out);
     for (Rule& alone : unsupported) split_autofill(std::move(alone), out);
   }
 

@@ -208,6 +208,28 @@ std::vector<std::string_view> split_top_level_commas(std::string_view text) {
   return pieces;
 }
 
+std::vector<std::string_view> split_top_level_spaces(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  Scanner scan(text);
+  std::size_t piece_start = 0;
+  auto close_piece = [&](std::size_t end) {
+    if (end > piece_start) pieces.push_back(text.substr(piece_start, end - piece_start));
+  };
+  while (!scan.done()) {
+    if (scan.skip_opaque()) continue;
+    char c = scan.peek();
+    scan.advance();
+    if (c == '(') {
+      scan.skip_block();
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      close_piece(scan.at() - 1);
+      piece_start = scan.at();
+    }
+  }
+  close_piece(text.size());
+  return pieces;
+}
+
 bool has_substitution(std::string_view value) {
   return !find_functions(value, {"var", "env", "attr"}).empty();
 }

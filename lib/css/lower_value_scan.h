@@ -31,6 +31,9 @@ std::vector<std::string_view> top_level_identifiers(std::string_view value);
 // Splits `text` at the commas at nesting depth 0, trimming white space around each piece.
 std::vector<std::string_view> split_top_level_commas(std::string_view text);
 
+// Splits `text` into its components at the white space at nesting depth 0 ("a b(c d) e" gives three).
+std::vector<std::string_view> split_top_level_spaces(std::string_view text);
+
 // Whether `value` holds a var(), env() or attr() reference, whose value is unknown until used.
 bool has_substitution(std::string_view value);
 

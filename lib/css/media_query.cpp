@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lib/css/ascii.h"
+#include "lib/css/media_feature_values.h"
 #include "lib/css/token_cursor.h"
 
 namespace vantle::css {
@@ -109,10 +110,12 @@ MediaFeature parse_feature(const Value& block) {
       return feature;
     }
     if (c.is(ValueKind::Colon)) {
-      c.next();
+      uint32_t colon = c.next().offset;
       feature.form = MediaFeature::Form::Plain;
       feature.value = read_value(c);
-      if (feature.value.empty() || !c.at_end()) fail_invalid(c.offset());
+      if (feature.value.empty()) fail("Unexpected token Colon", colon);
+      if (!c.at_end()) fail_invalid(c.offset());
+      check_media_feature_value(feature.name, feature.value, colon, block.end_offset);
       return feature;
     }
     if (auto op = read_operator(c)) {
@@ -120,7 +123,8 @@ MediaFeature parse_feature(const Value& block) {
       feature.form = MediaFeature::Form::Range;
       feature.op = *op;
       feature.value = read_value(c);
-      if (feature.value.empty() || !c.at_end()) fail_invalid(c.offset());
+      if (!c.at_end()) fail_invalid(c.offset());
+      check_media_feature_value(feature.name, feature.value, block.end_offset, block.end_offset);
       return feature;
     }
     c.set_position(start);
@@ -133,6 +137,7 @@ MediaFeature parse_feature(const Value& block) {
   if (low.empty() || !op || !c.is(ValueKind::Ident)) fail_invalid(c.offset());
   feature.name = ascii_lower(c.next().text);
   check_range_feature(feature.name, block.end_offset);
+  check_media_feature_value(feature.name, low, block.end_offset, block.end_offset);
   c.skip_whitespace();
   if (c.at_end()) {
     feature.form = MediaFeature::Form::Range;
@@ -149,11 +154,35 @@ MediaFeature parse_feature(const Value& block) {
   feature.op = *op;
   feature.value2 = read_value(c);
   feature.op2 = *op2;
-  if (feature.value2.empty() || !c.at_end()) fail_invalid(c.offset());
+  if (!c.at_end()) fail_invalid(c.offset());
+  check_media_feature_value(feature.name, feature.value2, block.end_offset, block.end_offset);
   return feature;
 }
 
-MediaCondition parse_condition(TokenCursor& c, bool allow_or);
+// Where a condition stands: @container also takes the style() and scroll-state() queries.
+enum class ConditionOf : uint8_t { Media, Container };
+
+MediaCondition parse_condition(TokenCursor& c, bool allow_or, ConditionOf of);
+
+bool is_container_function(const Value& token, ConditionOf of) {
+  if (of != ConditionOf::Container) return false;
+  std::string name = ascii_lower(token.text);
+  return name == "style" || name == "scroll-state";
+}
+
+// A condition inside parentheses: one that runs out of tokens leaves them all unexplained.
+MediaCondition parse_nested_condition(TokenCursor& inner, ConditionOf of) {
+  const Value& first = inner.peek();
+  try {
+    MediaCondition condition = parse_condition(inner, true, of);
+    inner.skip_whitespace();
+    if (!inner.at_end()) inner.fail_unexpected();
+    return condition;
+  } catch (const ParseFailure& failure) {
+    if (failure.message != "Unexpected end of input") throw;
+    fail("Unexpected token " + describe_token(first), first.offset);
+  }
+}
 
 // The end of a query (or a comma before the next one); a token there is reported where the white
 // space before it began.
@@ -164,41 +193,48 @@ void expect_end(TokenCursor& c, bool comma_ends) {
   fail("Unexpected token " + describe_token(c.peek()), start);
 }
 
-// "( condition )", "( feature )" or a general-enclosed function or block.
-MediaCondition parse_in_parens(TokenCursor& c) {
+// "( condition )", "( feature )" or, in @container, a style() or scroll-state() query. An unexpected
+// token is reported where the white space before it began.
+MediaCondition parse_in_parens(TokenCursor& c, ConditionOf of) {
+  uint32_t start = c.offset();
   c.skip_whitespace();
-  if (c.is(ValueKind::Function)) {
-    MediaCondition unknown;
-    unknown.kind = MediaCondition::Kind::Unknown;
-    unknown.tokens.push_back(c.next());
-    return unknown;
+  if (c.is(ValueKind::Function) && is_container_function(c.peek(), of)) {
+    MediaCondition query;
+    query.kind = MediaCondition::Kind::Unknown;
+    query.tokens.push_back(c.next());
+    return query;
   }
-  if (!c.is(ValueKind::ParenBlock)) c.fail_unexpected();
+  if (!c.is(ValueKind::ParenBlock)) {
+    if (c.at_end()) c.fail_unexpected();
+    fail("Unexpected token " + describe_token(c.peek()), start);
+  }
   const Value& block = c.next();
   TokenCursor inner(block);
   inner.skip_whitespace();
-  if (inner.is(ValueKind::ParenBlock) || inner.is(ValueKind::Function) || is_ident(inner, "not")) {
-    MediaCondition condition = parse_condition(inner, true);
-    inner.skip_whitespace();
-    if (!inner.at_end()) inner.fail_unexpected();
-    return condition;
+  if (inner.is(ValueKind::Function) && !is_container_function(inner.peek(), of)) {
+    const Value& function = inner.peek();
+    fail_invalid(function.children.empty() ? function.end_offset : function.children.front().offset);
   }
+  if (inner.is(ValueKind::ParenBlock) || inner.is(ValueKind::Function) || is_ident(inner, "not"))
+    return parse_nested_condition(inner, of);
   MediaCondition condition;
   condition.kind = MediaCondition::Kind::Feature;
   condition.feature = parse_feature(block);
   return condition;
 }
 
-MediaCondition parse_condition(TokenCursor& c, bool allow_or) {
+MediaCondition parse_condition(TokenCursor& c, bool allow_or, ConditionOf of) {
+  std::size_t start = c.position();
   c.skip_whitespace();
   if (is_ident(c, "not")) {
     c.next();
     MediaCondition negation;
     negation.kind = MediaCondition::Kind::Not;
-    negation.operands.push_back(parse_in_parens(c));
+    negation.operands.push_back(parse_in_parens(c, of));
     return negation;
   }
-  MediaCondition first = parse_in_parens(c);
+  c.set_position(start);  // the white space before the condition belongs to its errors
+  MediaCondition first = parse_in_parens(c, of);
   std::size_t after_first = c.position();
   c.skip_whitespace();
   if (c.at_end() || !(is_ident(c, "and") || (allow_or && is_ident(c, "or")))) {
@@ -211,7 +247,7 @@ MediaCondition parse_condition(TokenCursor& c, bool allow_or) {
   combined.operands.push_back(std::move(first));
   while (is_ident(c, joiner)) {
     c.next();
-    combined.operands.push_back(parse_in_parens(c));
+    combined.operands.push_back(parse_in_parens(c, of));
     std::size_t after_operand = c.position();
     c.skip_whitespace();
     if (!is_ident(c, joiner)) c.set_position(after_operand);
@@ -219,12 +255,18 @@ MediaCondition parse_condition(TokenCursor& c, bool allow_or) {
   return combined;
 }
 
-bool is_reserved_type(const std::string& name) {
-  return name == "and" || name == "or" || name == "not" || name == "only" || name == "layer";
+// "not all": the query that stands for one that can never match.
+MediaQuery matching_nothing() {
+  MediaQuery query;
+  query.qualifier = MediaQuery::Qualifier::Not;
+  query.media_type = "all";
+  return query;
 }
 
 MediaQuery parse_query(TokenCursor& c) {
   MediaQuery query;
+  uint32_t start = c.offset();
+  std::size_t start_position = c.position();
   c.skip_whitespace();
   if (c.is(ValueKind::Ident)) {
     std::string word = ascii_lower(c.peek().text);
@@ -232,35 +274,50 @@ MediaQuery parse_query(TokenCursor& c) {
     bool not_condition = word == "not" && after &&
                          (after->kind == ValueKind::Whitespace || after->kind == ValueKind::ParenBlock);
     if (not_condition) {
-      std::size_t start = c.position();
+      std::size_t position = c.position();
       c.next();
       c.skip_whitespace();
       not_condition = c.is(ValueKind::ParenBlock);
-      c.set_position(start);
+      c.set_position(position);
     }
     if (!not_condition) {
-      c.next();
+      const Value& first = c.next();
       if (word == "not" || word == "only") {
         query.qualifier = word == "not" ? MediaQuery::Qualifier::Not : MediaQuery::Qualifier::Only;
         c.skip_whitespace();
-        if (!c.is(ValueKind::Ident)) c.fail_unexpected();
+        if (!c.is(ValueKind::Ident)) {
+          // "only" starts no condition; a "not" that ends the list is an unfinished one
+          if (word == "only") fail("Unexpected token " + describe_token(first), start);
+          c.fail_unexpected();
+        }
         word = ascii_lower(c.next().text);
+        if (word == "not" || word == "only") fail_invalid(c.offset());
       }
-      if (is_reserved_type(word)) fail_invalid(c.offset());
+      // These words name no media type: the query can never match.
+      bool reserved = word == "and" || word == "or" || word == "layer";
       query.media_type = std::move(word);
       uint32_t after_type = c.offset();
       c.skip_whitespace();
-      if (c.at_end() || c.is(ValueKind::Comma)) return query;
-      if (!is_ident(c, "and")) fail("Unexpected token " + describe_token(c.peek()), after_type);
-      c.next();
-      query.condition = parse_condition(c, false);
-      expect_end(c, true);
-      return query;
+      if (!c.at_end() && !c.is(ValueKind::Comma)) {
+        if (!is_ident(c, "and")) fail("Unexpected token " + describe_token(c.peek()), after_type);
+        c.next();
+        query.condition = parse_condition(c, false, ConditionOf::Media);
+        expect_end(c, true);
+      }
+      return reserved ? matching_nothing() : query;
     }
   }
-  query.condition = parse_condition(c, true);
+  c.set_position(start_position);  // errors at the condition's start point where white space began
+  query.condition = parse_condition(c, true, ConditionOf::Media);
   expect_end(c, true);
   return query;
+}
+
+// The top-level comma that ends the query starting at `from`, if any.
+const Value* comma_after(std::span<const Value> tokens, std::size_t from) {
+  for (std::size_t i = from; i < tokens.size(); ++i)
+    if (tokens[i].kind == ValueKind::Comma) return &tokens[i];
+  return nullptr;
 }
 
 MediaCondition plain(const std::string& name, std::string_view prefix, ValueList value) {
@@ -304,7 +361,17 @@ MediaQueryList parse_media_query_list(std::span<const Value> tokens, uint32_t en
   c.skip_whitespace();
   if (c.at_end()) return queries;
   while (true) {
-    queries.push_back(parse_query(c));
+    std::size_t start = c.position();
+    try {
+      queries.push_back(parse_query(c));
+    } catch (const ParseFailure& failure) {
+      // A last query cut short by the end of the list is dropped, as browsers drop it; a list left
+      // with none matches nothing. Cut short before a comma, the comma is what was unexpected.
+      if (failure.message != "Unexpected end of input") throw;
+      if (const Value* comma = comma_after(tokens, start)) fail("Unexpected token Comma", comma->offset);
+      if (queries.empty()) queries.push_back(matching_nothing());
+      return queries;
+    }
     if (c.at_end()) return queries;
     c.next();  // ","
   }
@@ -312,7 +379,7 @@ MediaQueryList parse_media_query_list(std::span<const Value> tokens, uint32_t en
 
 MediaCondition parse_media_condition(std::span<const Value> tokens, uint32_t end_offset) {
   TokenCursor c(tokens, end_offset);
-  MediaCondition condition = parse_condition(c, true);
+  MediaCondition condition = parse_condition(c, true, ConditionOf::Container);
   expect_end(c, false);
   return condition;
 }

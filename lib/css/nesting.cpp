@@ -101,7 +101,8 @@ bool needs_resolution(const SelectorList& selectors) {
 
 Selector resolve(const Selector& nested, const SelectorList* parent) {
   bool relative = !nested.components.empty() && nested.components.front().kind == ComponentKind::Combinator;
-  if (contains_nesting(nested)) return replace_nesting(nested, parent);
+  // A selector that starts with a combinator is relative to the parent, also when it holds a "&" of its own.
+  if (contains_nesting(nested) && !relative) return replace_nesting(nested, parent);
   if (!parent && !relative) return nested;
   return replace_nesting(make_explicit(nested), parent);
 }

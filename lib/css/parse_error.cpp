@@ -19,8 +19,7 @@ std::string number_fields(const Value& token, float value, const char* value_nam
   std::string number;
   serialize_number(value, true, false, number);
   if (number.find_first_of(".e") == std::string::npos) number += ".0";
-  std::string integer =
-      token.is_integer ? "Some(" + std::to_string(static_cast<long long>(token.number)) + ")" : "None";
+  std::string integer = token.is_integer ? "Some(" + std::to_string(token.int_value) + ")" : "None";
   return std::string("{ has_sign: ") + (token.has_sign ? "true" : "false") + ", " + value_name + ": " +
          number + ", int_value: " + integer;
 }
@@ -38,7 +37,7 @@ std::string describe_token(const Value& token) {
     case ValueKind::Hash:
       return (token.is_id ? "IDHash(" : "Hash(") + quoted(token.text) + ")";
     case ValueKind::String:
-      return "QuotedString(" + quoted(token.text) + ")";
+      return "String(" + quoted(token.text) + ")";
     case ValueKind::Url:
       return "UnquotedUrl(" + quoted(token.text) + ")";
     case ValueKind::BadString:

@@ -5,11 +5,15 @@
 #include <span>
 
 #include "lib/css/ascii.h"
+#include "lib/css/at_rule_preludes.h"
 #include "lib/css/component_values.h"
+#include "lib/css/declaration_checks.h"
 #include "lib/css/media_query.h"
 #include "lib/css/nesting.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/property_rule.h"
 #include "lib/css/selector_parser.h"
+#include "lib/css/supports_condition.h"
 #include "lib/css/token_cursor.h"
 #include "lib/util/utf8.h"
 
@@ -56,26 +60,6 @@ AtRule split_at_rule(Items items, std::size_t i, uint32_t end_offset) {
   return rule;
 }
 
-std::string describe_bad(const Value& token) {
-  return "Unexpected token " + describe_token(token);
-}
-
-// Declaration values may hold no bad string, bad URL or unmatched closing bracket.
-void check_value_tokens(std::span<const Value> tokens) {
-  for (const Value& token : tokens) {
-    switch (token.kind) {
-      case ValueKind::BadString:
-      case ValueKind::BadUrl:
-      case ValueKind::CloseParen:
-      case ValueKind::CloseSquare:
-      case ValueKind::CloseCurly:
-        fail(describe_bad(token), token.offset);
-      default:
-        check_value_tokens(token.children);
-    }
-  }
-}
-
 bool is_keyframes(const std::string& name) {
   return name == "keyframes" || name == "-webkit-keyframes" || name == "-moz-keyframes" ||
          name == "-o-keyframes" || name == "-ms-keyframes";
@@ -94,6 +78,10 @@ std::optional<RuleKind> group_rule_kind(const std::string& name) {
 }
 
 // At-rules whose block holds declarations (descriptors).
+bool is_top_level_only(const std::string& name) {
+  return name == "charset" || name == "import" || name == "namespace";
+}
+
 std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
   if (name == "font-face") return RuleKind::FontFace;
   if (name == "page") return RuleKind::Page;
@@ -102,6 +90,24 @@ std::optional<RuleKind> descriptor_rule_kind(const std::string& name) {
   if (name == "font-palette-values") return RuleKind::FontPaletteValues;
   if (name == "view-transition") return RuleKind::ViewTransition;
   return std::nullopt;
+}
+
+// What a declaration that browsers drop (a misplaced "!"; "!important" where nothing can be important)
+// does to the parse.
+enum class OnBadValue : uint8_t { Fail, Drop, DropWithImportant };
+
+// Blocks read with the forgiving rules of descriptor lists drop such a declaration, the others fail.
+OnBadValue on_bad_descriptor(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::FontFace:
+    case RuleKind::FontPaletteValues:
+    case RuleKind::ViewTransition:
+      return OnBadValue::DropWithImportant;
+    case RuleKind::Keyframe:
+      return OnBadValue::Drop;
+    default:
+      return OnBadValue::Fail;
+  }
 }
 
 class StyleSheetParser {
@@ -141,7 +147,13 @@ class StyleSheetParser {
     }
   }
 
+  std::vector<ParseFailure>& warnings() { return warnings_; }
+
  private:
+  SelectorOptions selector_options_for(bool relative) {
+    return SelectorOptions{options_.css_modules, relative, &warnings_};
+  }
+
   // Rules inside a group at-rule that is not nested in a style rule.
   void parse_rule_list(Value& block, bool relative, std::vector<Rule>& out) {
     Items items(block.children);
@@ -153,7 +165,7 @@ class StyleSheetParser {
         i = at.next;
         parse_at_rule(at, nullptr, out);
       } else {
-        SelectorOptions selector_options{options_.css_modules, relative};
+        SelectorOptions selector_options = selector_options_for(relative);
         i = parse_qualified_rule(items, i, block.end_offset, &selector_options, out);
       }
     }
@@ -165,7 +177,7 @@ class StyleSheetParser {
     std::size_t j = i;
     while (j < items.size() && items[j].kind != ValueKind::CurlyBlock) ++j;
     if (j == items.size()) fail("Unexpected end of input", end_offset);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     Rule& rule = out.emplace_back();
     rule.kind = RuleKind::Style;
     rule.offset = items[i].offset;
@@ -178,7 +190,7 @@ class StyleSheetParser {
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
   void parse_style_block(Value& block, Rule& rule) {
     Items items(block.children);
-    SelectorOptions nested{options_.css_modules, true};
+    SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
@@ -188,11 +200,14 @@ class StyleSheetParser {
       if (item.kind == ValueKind::AtKeyword) {
         AtRule at = split_at_rule(items, i, block.end_offset);
         i = at.next;
-        parse_at_rule(at, &rule, rule.rules);
+        // Lowering moves nested at-rules to the top level, where these would import a sheet, declare a
+        // namespace or be skipped, and break the order of rules; in a style rule they mean nothing.
+        if (!is_top_level_only(at.name)) parse_at_rule(at, &rule, rule.rules);
         continue;
       }
       Declaration declaration;
-      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
+      if (item.kind == ValueKind::Ident &&
+          read_declaration(items, i, declaration, i, OnBadValue::Fail) != Read::NotDeclaration) {
         add_declaration(rule, std::move(declaration));
         continue;
       }
@@ -215,23 +230,30 @@ class StyleSheetParser {
     rule.rules.back().declarations.push_back(std::move(declaration));
   }
 
-  // `name: value` at items[i]; false (nothing consumed) when this is no declaration.
-  bool read_declaration(Items items, std::size_t i, Declaration& out, std::size_t& next) {
+  enum class Read : uint8_t { NotDeclaration, Kept, Dropped };
+
+  // `name: value` at items[i]; NotDeclaration (nothing consumed) when this is none.
+  Read read_declaration(Items items, std::size_t i, Declaration& out, std::size_t& next, OnBadValue on_bad) {
     std::size_t j = i + 1;
     while (j < items.size() && is_whitespace(items[j])) ++j;
-    if (j == items.size() || items[j].kind != ValueKind::Colon) return false;
+    if (j == items.size() || items[j].kind != ValueKind::Colon) return Read::NotDeclaration;
     const std::string& name = items[i].text;
     bool custom = name.starts_with("--");
     std::size_t end = j + 1;
     while (end < items.size() && items[end].kind != ValueKind::Semicolon) {
-      if (!custom && items[end].kind == ValueKind::CurlyBlock) return false;
+      if (!custom && items[end].kind == ValueKind::CurlyBlock) return Read::NotDeclaration;
       ++end;
     }
+    next = end < items.size() ? end + 1 : end;
     out.name = custom ? name : ascii_lower(name);
     std::span<Value> value = items.subspan(j + 1, end - j - 1);
     check_value_tokens(value);
     while (!value.empty() && is_whitespace(value.front())) value = value.subspan(1);
     while (!value.empty() && is_whitespace(value.back())) value = value.first(value.size() - 1);
+    if (auto bad = misplaced_bang(value)) {
+      if (on_bad == OnBadValue::Fail) throw *bad;
+      return Read::Dropped;
+    }
     // "!important" at the end
     std::size_t last = value.size();
     if (last > 0 && value[last - 1].kind == ValueKind::Ident &&
@@ -256,14 +278,15 @@ class StyleSheetParser {
       out.value.reserve(value.size());
       for (Value& token : value) out.value.push_back(std::move(token));
     }
+    if (out.important && on_bad == OnBadValue::DropWithImportant) return Read::Dropped;
     if (options_.css_modules && out.name == "composes") out.end = locator_.locate(items[j].end_offset);
-    next = end < items.size() ? end + 1 : end;
-    return true;
+    return Read::Kept;
   }
 
   // Descriptor blocks: declarations; anything else in them is skipped, as browsers do.
   void parse_declaration_block(Value& block, Rule& rule, bool margin_rules) {
     Items items(block.children);
+    OnBadValue on_bad = on_bad_descriptor(rule.kind);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
@@ -283,8 +306,10 @@ class StyleSheetParser {
         continue;
       }
       Declaration declaration;
-      if (item.kind == ValueKind::Ident && read_declaration(items, i, declaration, i)) {
-        rule.declarations.push_back(std::move(declaration));
+      if (Read read = item.kind == ValueKind::Ident ? read_declaration(items, i, declaration, i, on_bad)
+                                                    : Read::NotDeclaration;
+          read != Read::NotDeclaration) {
+        if (read == Read::Kept) rule.declarations.push_back(std::move(declaration));
         continue;
       }
       while (i < items.size() && items[i].kind != ValueKind::Semicolon &&
@@ -314,27 +339,45 @@ class StyleSheetParser {
     }
   }
 
-  // "from", "to" and percentages, comma-separated; false for anything else (the keyframe is dropped).
+  // "from", "to", percentages and timeline ranges ("entry 10%"), comma-separated; false for anything
+  // else (the keyframe is dropped, as browsers drop it).
   static bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
     std::vector<Value> current;
+    auto finish = [&] {
+      bool single = current.size() == 1 &&
+                    (current[0].kind == ValueKind::Percentage || ascii_iequals(current[0].text, "from") ||
+                     ascii_iequals(current[0].text, "to"));
+      bool range =
+          current.size() == 2 && is_timeline_range(current[0]) && current[1].kind == ValueKind::Percentage;
+      if (!single && !range) return false;
+      if (current[0].kind == ValueKind::Ident) current[0].text = ascii_lower(current[0].text);
+      if (range) {
+        Value space;
+        space.kind = ValueKind::Whitespace;
+        current.insert(current.begin() + 1, std::move(space));
+      }
+      keyframe.keyframe_selectors.push_back(std::move(current));
+      current.clear();
+      return true;
+    };
     for (const Value& token : prelude) {
       if (is_whitespace(token)) continue;
       if (token.kind == ValueKind::Comma) {
-        if (current.size() != 1) return false;
-        keyframe.keyframe_selectors.push_back(std::move(current));
-        current.clear();
-        continue;
+        if (!finish()) return false;
+      } else if (token.kind == ValueKind::Ident || token.kind == ValueKind::Percentage) {
+        current.push_back(token);
+      } else {
+        return false;
       }
-      bool keyword = token.kind == ValueKind::Ident &&
-                     (ascii_iequals(token.text, "from") || ascii_iequals(token.text, "to"));
-      if (!keyword && token.kind != ValueKind::Percentage) return false;
-      Value copy = token;
-      if (keyword) copy.text = ascii_lower(copy.text);
-      current.push_back(std::move(copy));
     }
-    if (current.size() != 1) return false;
-    keyframe.keyframe_selectors.push_back(std::move(current));
-    return true;
+    return finish();
+  }
+
+  static bool is_timeline_range(const Value& token) {
+    if (token.kind != ValueKind::Ident) return false;
+    for (std::string_view name : {"cover", "contain", "entry", "exit", "entry-crossing", "exit-crossing"})
+      if (ascii_iequals(token.text, name)) return true;
+    return false;
   }
 
   // `parent`: the style rule this at-rule is nested in, or null.
@@ -345,11 +388,7 @@ class StyleSheetParser {
     if (auto kind = group_rule_kind(at.name)) {
       rule.kind = *kind;
       parse_group_prelude(rule, prelude, at);
-      if (!at.block && *kind != RuleKind::LayerBlock) {
-        // Only @layer has a statement form; the reference reports the missing block this way.
-        bool semicolon = at.prelude_end < at.end_offset;
-        fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
-      }
+      if (!at.block && *kind != RuleKind::LayerBlock) fail_missing_block(at);
       if (!at.block) {
         rule.kind = RuleKind::LayerStatement;
       } else if (parent) {
@@ -359,20 +398,20 @@ class StyleSheetParser {
       }
     } else if (is_keyframes(at.name)) {
       rule.kind = RuleKind::Keyframes;
-      if (prelude.size() != 1 ||
-          (prelude[0].kind != ValueKind::Ident && prelude[0].kind != ValueKind::String))
-        fail_prelude(at);
-      if (!at.block) fail("Unexpected end of input", at.prelude_end);
-      rule.name = prelude[0].text;
-      rule.keyframe_name_is_string = prelude[0].kind == ValueKind::String;
+      const Value& name = read_keyframes_name(at);
+      if (!at.block) fail_missing_block(at);
+      rule.name = name.text;
+      rule.keyframe_name_is_string = name.kind == ValueKind::String;
       parse_keyframes_block(*at.block, rule);
     } else if (auto descriptors = descriptor_rule_kind(at.name); descriptors && at.block) {
       rule.kind = *descriptors;
-      if (prelude.size() == 1 && prelude[0].kind == ValueKind::Ident) rule.name = prelude[0].text;
+      check_descriptor_prelude(rule, at);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, rule.kind == RuleKind::Page);
+      if (rule.kind == RuleKind::Property) check_property_rule(rule, at.block->end_offset);
     } else if (at.name == "font-feature-values" && at.block) {
       rule.kind = RuleKind::FontFeatureValues;
+      check_family_names(at.prelude, at.prelude_end);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, true);
     } else if (at.name == "import" && !at.block) {
@@ -390,6 +429,43 @@ class StyleSheetParser {
     }
   }
 
+  // Only @layer has a statement form; the reference reports the missing block this way.
+  [[noreturn]] static void fail_missing_block(const AtRule& at) {
+    bool semicolon = at.prelude_end < at.end_offset;
+    fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
+  }
+
+  // An identifier or a string.
+  static const Value& read_keyframes_name(const AtRule& at) {
+    TokenCursor c(at.prelude, at.prelude_end);
+    uint32_t start = c.offset();
+    c.skip_whitespace();
+    if (!c.is(ValueKind::Ident) && !c.is(ValueKind::String)) {
+      if (c.at_end()) c.fail_unexpected();
+      fail("Unexpected token " + describe_token(c.peek()), start);
+    }
+    const Value& name = c.next();
+    if (name.kind == ValueKind::Ident) check_keyframes_name(name);
+    check_empty_prelude(c.rest(), at.prelude_end);
+    return name;
+  }
+
+  static void check_descriptor_prelude(Rule& rule, const AtRule& at) {
+    switch (rule.kind) {
+      case RuleKind::FontFace:
+      case RuleKind::ViewTransition:
+        return check_empty_prelude(at.prelude, at.prelude_end);
+      case RuleKind::Page:
+        return check_page_selectors(at.prelude, at.prelude_end);
+      case RuleKind::CounterStyle:
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::CounterStyle).text;
+        return;
+      default:  // @property, @font-palette-values
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::Dashed).text;
+        return;
+    }
+  }
+
   [[noreturn]] static void fail_prelude(const AtRule& at) {
     if (at.prelude.empty() || trim(at.prelude).empty()) fail("Unexpected end of input", at.prelude_end);
     fail("Invalid @ rule prelude", at.name_end);
@@ -404,6 +480,7 @@ class StyleSheetParser {
       case RuleKind::Supports:
       case RuleKind::MozDocument:
         if (prelude.empty()) fail_prelude(at);
+        if (rule.kind == RuleKind::Supports) check_supports_condition(prelude, at.prelude_end);
         rule.prelude.assign(prelude.begin(), prelude.end());
         break;
       case RuleKind::Container:
@@ -411,6 +488,9 @@ class StyleSheetParser {
         break;
       case RuleKind::LayerBlock:
         parse_layer_names(rule, prelude, at);
+        break;
+      case RuleKind::StartingStyle:
+        check_empty_prelude(at.prelude, at.prelude_end);
         break;
       case RuleKind::Scope:
         parse_scope_prelude(rule, prelude, at);
@@ -422,6 +502,7 @@ class StyleSheetParser {
 
   static void parse_container_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     if (!prelude.empty() && prelude[0].kind == ValueKind::Ident && !ascii_iequals(prelude[0].text, "not")) {
+      check_container_name(prelude[0], at.prelude.front().offset);
       rule.name = prelude[0].text;
       prelude = trim(prelude.subspan(1));
     }
@@ -463,7 +544,7 @@ class StyleSheetParser {
 
   void parse_scope_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     TokenCursor c(prelude, at.prelude_end);
-    SelectorOptions options{options_.css_modules, false};
+    SelectorOptions options = selector_options_for(false);
     if (c.is(ValueKind::ParenBlock)) {
       const Value& start = c.next();
       rule.scope_start = parse_selector_list(start.children, start.end_offset, options);
@@ -509,6 +590,7 @@ class StyleSheetParser {
     c.skip_whitespace();
     if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "supports")) {
       const Value& supports = c.next();
+      check_import_supports(supports);
       rule.prelude = supports.children;
     }
     rule.media = parse_media_query_list(c.rest(), at.prelude_end);
@@ -532,6 +614,7 @@ class StyleSheetParser {
   const ParseOptions& options_;
   bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
   bool namespace_seen_ = false;
+  std::vector<ParseFailure> warnings_;
 };
 
 bool is_valid_utf8(std::string_view text) {
@@ -595,6 +678,9 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
+    Locator locator(css);  // the warnings come in source order: one pass over the text locates them all
+    for (const ParseFailure& warning : parser.warnings())
+      result.warnings.push_back(CssError{warning.message, locator.locate(warning.offset)});
   } catch (const ParseFailure& failure) {
     result.error = CssError{failure.message, locate(css, failure.offset)};
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/css/ast.h"
 
@@ -25,6 +26,9 @@ struct ParseOptions {
 struct ParseResult {
   std::optional<StyleSheet> sheet;  // set on success
   std::optional<CssError> error;    // set on failure
+  // Problems that do not stop the parse (an unknown pseudo-class or pseudo-element name), in source
+  // order; only a sheet that parsed has them.
+  std::vector<CssError> warnings;
 };
 
 // Parses `css` and lowers nesting and media-query ranges: the sheet that comes back holds no nested

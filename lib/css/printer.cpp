@@ -367,12 +367,9 @@ class Printer {
   void print_unknown(const Rule& rule) {
     out_ += '@';
     serialize_identifier(rule.at_name, out_);
-    // Tokens that print as nothing (a bad string or URL) leave no blank behind the name.
-    std::string prelude;
-    ValueWriter(prelude, nullptr).write(rule.prelude);
-    if (!prelude.empty()) {
+    if (!rule.prelude.empty()) {
       out_ += ' ';
-      out_ += prelude;
+      write_value(rule.prelude);
     }
     if (!rule.has_block) {
       out_ += ';';

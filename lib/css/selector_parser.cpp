@@ -7,6 +7,7 @@
 
 #include "lib/css/ascii.h"
 #include "lib/css/nth.h"
+#include "lib/css/pseudo_names.h"
 #include "lib/css/token_cursor.h"
 
 namespace vantle::css {
@@ -18,10 +19,6 @@ constexpr std::array<std::string_view, 4> kLegacyPseudoElements = {"before", "af
 // The only pseudo-classes allowed after an ordinary pseudo-element.
 constexpr std::array<std::string_view, 5> kUserActionPseudoClasses = {"hover", "active", "focus",
                                                                       "focus-visible", "focus-within"};
-// Pseudo-classes that only a ::-webkit-scrollbar pseudo-element may carry.
-constexpr std::array<std::string_view, 11> kScrollbarPseudoClasses = {
-    "horizontal",    "vertical",      "decrement", "increment",      "start",          "end",
-    "double-button", "single-button", "no-button", "corner-present", "window-inactive"};
 constexpr std::array<std::string_view, 10> kSelectorArgumentPseudoClasses = {
     "is", "where", "not", "has", "matches", "-webkit-any", "-moz-any", "any", "host", "host-context"};
 constexpr std::array<std::string_view, 6> kNthPseudoClasses = {
@@ -258,6 +255,7 @@ class SelectorParser {
 
   void parse_pseudo(TokenCursor& c, Selector& selector, const std::optional<std::string>& pseudo_element) {
     c.next();  // ":"
+    uint32_t after_colon = c.offset();
     bool element = false;
     if (c.is(ValueKind::Colon)) {
       c.next();
@@ -274,6 +272,12 @@ class SelectorParser {
     if (!element && !functional && contains(kLegacyPseudoElements, name)) {
       element = true;
     }
+    bool scoping = options_.css_modules && !element && (name == "global" || name == "local");
+    // Known names print lower-cased; an unknown one stays as written, for whoever knows it.
+    if (!scoping && !is_known(name, element, functional)) {
+      warn_unknown(token, element, functional, after_colon);
+      name = token.text;
+    }
     if (element) {
       if (pseudo_element) fail("Invalid state", c.offset());
       Component component;
@@ -283,14 +287,14 @@ class SelectorParser {
       selector.components.push_back(std::move(component));
       return;
     }
-    if (options_.css_modules && (name == "global" || name == "local")) {
+    if (scoping) {
       if (!functional) fail("Ambiguous CSS module class not supported", token.offset);
       splice_scoping_function(token, name == "global", selector);
       return;
     }
     if (pseudo_element)
       check_after_pseudo_element(*pseudo_element, name, token.offset);
-    else if (contains(kScrollbarPseudoClasses, name))
+    else if (is_scrollbar_state(name))
       fail("Pseudo class must be prefixed by a ::-webkit-scrollbar pseudo element", token.offset);
     Component component;
     component.kind = ComponentKind::PseudoClass;
@@ -299,10 +303,29 @@ class SelectorParser {
     selector.components.push_back(std::move(component));
   }
 
+  // An unknown name stays in the selector as written; the warning names the other kind it may be. It
+  // points at the function's arguments, or else at what follows the first colon.
+  static bool is_known(const std::string& name, bool element, bool functional) {
+    return element ? is_known_pseudo_element(name, functional) : is_known_pseudo_class(name, functional);
+  }
+
+  void warn_unknown(const Value& token, bool element, bool functional, uint32_t after_colon) {
+    if (!options_.warnings) return;
+    const std::string& written = token.text;
+    std::string message =
+        element ? "'" + written + "' is not recognized as a valid pseudo-element. Did you mean ':" + written +
+                      "' (pseudo-class) or is this a typo?"
+                : "'" + written + "' is not recognized as a valid pseudo-class. Did you mean '::" + written +
+                      "' (pseudo-element) or is this a typo?";
+    uint32_t offset = after_colon;
+    if (functional) offset = token.children.empty() ? token.end_offset : token.children.front().offset;
+    options_.warnings->push_back(ParseFailure{std::move(message), offset});
+  }
+
   static void check_after_pseudo_element(const std::string& element, const std::string& name,
                                          uint32_t offset) {
     if (is_scrollbar_element(element)) {
-      if (!contains(kScrollbarPseudoClasses, name) && !contains(kUserActionPseudoClasses, name))
+      if (!is_scrollbar_state(name) && !contains(kUserActionPseudoClasses, name))
         fail("Invalid pseudo class after ::-webkit-scrollbar pseudo element", offset);
       return;
     }

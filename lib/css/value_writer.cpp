@@ -32,6 +32,14 @@ void write_number(const Value& token, std::string& out) {
   out += std::to_string(token.int_value);
 }
 
+// Whether `text` ends in a backslash that escapes nothing (a bad URL cut off by the end of the input):
+// backslashes pair up into escapes of each other.
+bool ends_in_lone_backslash(std::string_view text) {
+  std::size_t backslashes = 0;
+  while (backslashes < text.size() && text[text.size() - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 const ScopedToken* find(std::span<const ScopedToken> scoped, const Value& token) {
   for (const ScopedToken& entry : scoped)
     if (entry.token == &token) return &entry;
@@ -124,6 +132,23 @@ void ValueWriter::begin(Edge edge) {
   if (needs_space(last_, edge)) out_ += ' ';
 }
 
+// A fraction such as 0.5 right after a name is written ".5" with no space: "--0" ".05rem" read back as
+// those two tokens, where a space would add a white-space token that was not there.
+bool ValueWriter::write_fraction_unspaced(const Value& token, Edge edge) {
+  bool after_name = last_ == Edge::Ident || last_ == Edge::AtKeyword || last_ == Edge::Hash ||
+                    last_ == Edge::HashDelim || last_ == Edge::Dimension;
+  bool numeric = edge == Edge::Number || edge == Edge::Percentage || edge == Edge::Dimension;
+  if (!after_name || !numeric || token.is_integer || token.has_sign) return false;
+  std::string number;
+  write_number(token, number);
+  if (!number.starts_with("0.")) return false;
+  out_.append(number, 1);
+  if (token.kind == ValueKind::Percentage) out_ += '%';
+  if (token.kind == ValueKind::Dimension) serialize_unit(token.text, out_);
+  last_ = edge;
+  return true;
+}
+
 void ValueWriter::write(const ValueList& tokens, std::span<const ScopedToken> scoped) {
   for (const Value& token : tokens) write_token(token, scoped);
 }
@@ -204,6 +229,7 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     default:
       break;
   }
+  if (write_fraction_unspaced(token, edge)) return;
   begin(edge);
   switch (token.kind) {
     case ValueKind::AtKeyword:
@@ -260,14 +286,19 @@ void ValueWriter::write_token(const Value& token, std::span<const ScopedToken> s
     case ValueKind::CloseCurly:
       out_ += '}';
       break;
+    // Bad strings and URLs are kept only in unknown at-rules: written back as read, so that they read back
+    // the same.
     case ValueKind::BadUrl:
-      // Kept only in unknown at-rule preludes: written back as read, so that it reads back the same.
       out_ += "url(";
       out_ += token.text;
+      if (ends_in_lone_backslash(token.text)) out_ += '\n';  // so that it does not escape the ")"
       out_ += ')';
       break;
     case ValueKind::BadString:
-      break;  // rejected by the parser
+      out_ += '"';
+      serialize_string_contents(token.text, out_);
+      out_ += '\n';  // the line break that ended it, which the following white space prints as a blank
+      break;
     default:
       out_ += token.text;  // Delim, Match, UnicodeRange
   }

@@ -51,6 +51,7 @@ class ValueWriter {
   static Edge start_edge(const Value& token);
   static bool needs_space(Edge before, Edge after);
   void begin(Edge edge);
+  bool write_fraction_unspaced(const Value& token, Edge edge);
   void write_area_string(const Value& token);
 
   std::string& out_;

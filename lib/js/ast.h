@@ -205,11 +205,12 @@ enum class NodeKind : std::uint8_t {
 std::string_view node_kind_name(NodeKind kind);
 
 struct Node {
-  NodeKind kind;
+  // `kind` comes last so that the one-byte fields of the derived structs fill the padding after it.
   SourceOffset start = 0;
   SourceOffset end = 0;
+  NodeKind kind;
 
-  Node(NodeKind k, SourceOffset s, SourceOffset e) : kind(k), start(s), end(e) {}
+  Node(NodeKind k, SourceOffset s, SourceOffset e) : start(s), end(e), kind(k) {}
   template <class T>
   T* as() {
     return static_cast<T*>(this);
@@ -404,8 +405,8 @@ struct VariableDeclaration : Node {
 
 struct VariableDeclarator : Node {
   using Node::Node;
-  Node* id = nullptr;     // BindingIdentifier, ObjectPattern or ArrayPattern
   bool definite = false;  // `let x!: T`
+  Node* id = nullptr;     // BindingIdentifier, ObjectPattern or ArrayPattern
   TSTypeAnnotation* type_annotation = nullptr;
   Node* init = nullptr;
 };
@@ -417,10 +418,10 @@ struct VariableDeclarator : Node {
 // which has no id). `body` is nullptr for overload signatures, ambient declarations and abstract methods.
 struct Function : Node {
   using Node::Node;
-  BindingIdentifier* id = nullptr;
   bool generator = false;
   bool async = false;
   bool declare = false;  // `declare function f(): void;`
+  BindingIdentifier* id = nullptr;
   TSTypeParameterDeclaration* type_parameters = nullptr;
   TSThisParameter* this_param = nullptr;
   NodeList<FormalParameter> params;  // a rest parameter is last, with `rest` set
@@ -451,12 +452,12 @@ enum class Accessibility : std::uint8_t { None, Public, Private, Protected };
 // accessibility, `readonly` or `override` is a TypeScript parameter property.
 struct FormalParameter : Node {
   using Node::Node;
-  NodeList<Decorator> decorators;
   Accessibility accessibility = Accessibility::None;
   bool readonly = false;
   bool override = false;
   bool rest = false;
   bool optional = false;
+  NodeList<Decorator> decorators;
   Node* pattern = nullptr;  // BindingIdentifier, ObjectPattern or ArrayPattern
   TSTypeAnnotation* type_annotation = nullptr;
   Node* initializer = nullptr;
@@ -488,7 +489,6 @@ enum class MethodKind : std::uint8_t { Constructor, Method, Get, Set };
 // when `computed`, any expression.
 struct MethodDefinition : Node {
   using Node::Node;
-  NodeList<Decorator> decorators;
   MethodKind method_kind = MethodKind::Method;
   Accessibility accessibility = Accessibility::None;
   bool computed = false;
@@ -496,6 +496,7 @@ struct MethodDefinition : Node {
   bool override = false;
   bool optional = false;  // `m?() {}`
   bool abstract = false;
+  NodeList<Decorator> decorators;
   Node* key = nullptr;
   Function* value = nullptr;  // a FunctionExpression without id
 };
@@ -685,10 +686,10 @@ struct TemplateLiteral : Node {
 // The span covers the raw text only (not the "`", "${" or "}" around it).
 struct TemplateElement : Node {
   using Node::Node;
+  bool has_cooked = true;  // false for an invalid escape in a tagged template
+  bool tail = false;
   std::string_view raw;     // as written, except that CR and CRLF read as LF (as the language defines it)
   std::string_view cooked;  // escapes interpreted; meaningless when !has_cooked
-  bool has_cooked = true;   // false for an invalid escape in a tagged template
-  bool tail = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/js/byte_scan.h"
 #include "lib/util/unicode_props.h"
 #include "lib/util/utf8.h"
 
 namespace vantle::js {
 namespace {
 
-enum CharClass : std::uint8_t { kOther = 0, kIdStart = 1, kIdPart = 2, kDigit = 4 };
+// kTrivia: the bytes that may start whitespace, a line break or a comment (`<!--`, `-->` included), and
+// every non-ASCII byte (Unicode spaces and line separators); any other byte starts a token.
+enum CharClass : std::uint8_t { kOther = 0, kIdStart = 1, kIdPart = 2, kDigit = 4, kTrivia = 8 };
 
 constexpr std::array<std::uint8_t, 256> make_char_classes() {
   std::array<std::uint8_t, 256> t{};
@@ -19,6 +22,8 @@ constexpr std::array<std::uint8_t, 256> make_char_classes() {
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = kIdStart | kIdPart;
   for (int c = '0'; c <= '9'; ++c) t[c] = kIdPart | kDigit;
   t['$'] = t['_'] = kIdStart | kIdPart;
+  for (unsigned char c : {' ', '\t', '\v', '\f', '\n', '\r', '/', '<', '-'}) t[c] = kTrivia;
+  for (int c = 0x80; c < 256; ++c) t[c] = kTrivia;
   return t;
 }
 constexpr std::array<std::uint8_t, 256> kCharClasses = make_char_classes();
@@ -35,39 +40,80 @@ constexpr KeywordEntry kKeywords[] = {
 #undef VANTLE_JS_KEYWORD_ENTRY
 };
 
-// Open-addressed table of the keywords, keyed by a hash of length, first and last letters.
-class KeywordTable {
- public:
-  KeywordTable() {
-    for (const KeywordEntry& e : kKeywords) {
-      std::uint32_t h = hash(e.text);
-      while (slots_[h].text.size()) h = (h + 1) & kMask;
-      slots_[h] = e;
-    }
-  }
-  TokenKind find(std::string_view name) const {
-    // Every keyword is 2 to 11 lower-case letters.
-    if (name.size() < 2 || name.size() > 11 || name[0] < 'a' || name[0] > 'z') return TokenKind::Identifier;
-    for (std::uint32_t h = hash(name);; h = (h + 1) & kMask) {
-      const KeywordEntry& e = slots_[h];
-      if (e.text.empty()) return TokenKind::Identifier;
-      if (e.text == name) return e.kind;
-    }
-  }
+// Every keyword is 2 to 11 lower-case letters. Keywords are bucketed by length and first letter, and a
+// name is compared with its bucket's few candidates as two little-endian words: its first eight bytes and,
+// past eight, its last eight (zero-padded), so no string is built or compared byte by byte.
+constexpr std::size_t kShortestKeyword = 2;
+constexpr std::size_t kLongestKeyword = 11;
+constexpr std::size_t kKeywordBuckets = (kLongestKeyword - kShortestKeyword + 1) * 26;
 
- private:
-  static constexpr std::uint32_t kMask = 255;
-  static std::uint32_t hash(std::string_view s) {
-    return (static_cast<unsigned char>(s[0]) * 7 + static_cast<unsigned char>(s[s.size() - 1]) * 31 +
-            static_cast<std::uint32_t>(s.size()) * 13 + static_cast<unsigned char>(s[1])) &
-           kMask;
-  }
-  KeywordEntry slots_[kMask + 1] = {};
+struct PackedKeyword {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  TokenKind kind = TokenKind::Identifier;
 };
 
-const KeywordTable& keyword_table() {
-  static const KeywordTable table;
-  return table;
+constexpr std::uint64_t pack_bytes(const char* p, std::size_t count) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < count; ++i) word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  return word;
+}
+
+constexpr std::size_t keyword_bucket(std::size_t length, unsigned char first) {
+  return (length - kShortestKeyword) * 26 + (first - 'a');
+}
+
+struct KeywordIndex {
+  std::array<PackedKeyword, std::size(kKeywords)> entries{};
+  // The entries of bucket b are [bucket_start[b], bucket_start[b + 1]).
+  std::array<std::uint8_t, kKeywordBuckets + 1> bucket_start{};
+};
+
+constexpr KeywordIndex make_keyword_index() {
+  KeywordIndex index;
+  std::uint8_t n = 0;
+  for (std::size_t b = 0; b < kKeywordBuckets; ++b) {
+    index.bucket_start[b] = n;
+    for (const KeywordEntry& e : kKeywords) {
+      if (keyword_bucket(e.text.size(), e.text[0]) != b) continue;
+      std::size_t size = e.text.size();
+      index.entries[n++] = {pack_bytes(e.text.data(), size < 8 ? size : 8),
+                            size > 8 ? pack_bytes(e.text.data() + size - 8, 8) : 0, e.kind};
+    }
+  }
+  index.bucket_start[kKeywordBuckets] = n;
+  return index;
+}
+constexpr KeywordIndex kKeywordIndex = make_keyword_index();
+
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;  // little-endian hosts only, like pack_bytes
+}
+
+// The keyword spelled by the `length` bytes at `p`, or Identifier. `readable` bytes may be read from `p`
+// (at least `length`), which lets short names be loaded as one word.
+TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) {
+  if (length < kShortestKeyword || length > kLongestKeyword) return TokenKind::Identifier;
+  unsigned char first = static_cast<unsigned char>(p[0]);
+  if (first < 'a' || first > 'z') return TokenKind::Identifier;
+  std::size_t bucket = keyword_bucket(length, first);
+  std::size_t begin = kKeywordIndex.bucket_start[bucket], end = kKeywordIndex.bucket_start[bucket + 1];
+  if (begin == end) return TokenKind::Identifier;
+  std::uint64_t head;
+  if (length >= 8) {
+    head = load_word(p);
+  } else if (readable >= 8) {
+    head = load_word(p) & ((std::uint64_t{1} << (8 * length)) - 1);
+  } else {
+    head = pack_bytes(p, length);
+  }
+  std::uint64_t tail = length > 8 ? load_word(p + length - 8) : 0;
+  for (std::size_t i = begin; i < end; ++i)
+    if (kKeywordIndex.entries[i].head == head && kKeywordIndex.entries[i].tail == tail)
+      return kKeywordIndex.entries[i].kind;
+  return TokenKind::Identifier;
 }
 
 int hex_value(unsigned char c) {
@@ -262,16 +308,6 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
-void Lexer::next() {
-  if (has_peeked_) {
-    has_peeked_ = false;
-    token_ = peeked_;
-    pos_ = peeked_pos_;
-    return;
-  }
-  scan_next();
-}
-
 void Lexer::scan_next() {
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
@@ -300,99 +336,102 @@ const Token& Lexer::peek() {
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
   std::uint32_t p = from;
-  while (p < size_) {
+  for (;; ++p) {
+    p = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), p, size_));
+    if (p >= size_) break;
     unsigned char c = static_cast<unsigned char>(source_[p]);
     if (c == '\n' || c == '\r') break;
     if (c == 0xE2 && at(p + 1) == 0x80 && (at(p + 2) == 0xA8 || at(p + 2) == 0xA9)) break;
-    ++p;
   }
   comments_.push_back(Comment{CommentKind::Line, pos_, p});
   pos_ = p;
   return true;
 }
 
-void Lexer::skip_block_comment() {
-  std::uint32_t start = pos_;
-  std::uint32_t p = pos_ + 2;
-  for (;;) {
-    const void* star = std::memchr(source_.data() + p, '*', size_ - p);
-    std::uint32_t stop =
-        star ? static_cast<std::uint32_t>(static_cast<const char*>(star) - source_.data()) : size_;
-    if (!newline_) {
-      for (std::uint32_t i = p; i < stop; ++i) {
-        unsigned char c = static_cast<unsigned char>(source_[i]);
-        if (c == '\n' || c == '\r' ||
-            (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9))) {
-          newline_ = true;
-          break;
-        }
-      }
-    }
-    if (!star) return fail(start, "Unterminated comment");
-    if (at(stop + 1) == '/') {
-      pos_ = stop + 2;
-      comments_.push_back(Comment{CommentKind::Block, start, pos_});
-      return;
-    }
-    p = stop + 1;
+bool Lexer::has_line_terminator(std::uint32_t from, std::uint32_t to) const {
+  for (std::uint32_t i = from;; ++i) {
+    i = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), i, to));
+    if (i >= to) return false;
+    unsigned char c = static_cast<unsigned char>(source_[i]);
+    if (c == '\n' || c == '\r') return true;
+    if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) return true;
   }
 }
 
-void Lexer::skip_trivia() {
-  while (pos_ < size_) {
-    unsigned char c = static_cast<unsigned char>(source_[pos_]);
+void Lexer::skip_block_comment() {
+  std::uint32_t start = pos_;
+  // The comment ends at the first "/" after a "*" that is not the opening one ("/*/" is still open).
+  // Documentation comments hold far fewer slashes than stars.
+  std::uint32_t p = start + 3;
+  for (;;) {
+    const void* slash = p < size_ ? std::memchr(source_.data() + p, '/', size_ - p) : nullptr;
+    if (!slash) return fail(start, "Unterminated comment");
+    p = static_cast<std::uint32_t>(static_cast<const char*>(slash) - source_.data());
+    if (source_[p - 1] == '*') break;
+    ++p;
+  }
+  pos_ = p + 1;
+  if (!newline_) newline_ = has_line_terminator(start + 2, p - 1);
+  comments_.push_back(Comment{CommentKind::Block, start, pos_});
+}
+
+[[gnu::always_inline]] inline void Lexer::skip_trivia() {
+  // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
+  // at a time through skip_other_trivia().
+  const char* text = source_.data();
+  std::uint32_t p = pos_;
+  while (p < size_) {
+    unsigned char c = static_cast<unsigned char>(text[p]);
     if (c == ' ') {
-      // Runs of blanks (indentation) are the most common trivia.
-      do ++pos_;
-      while (pos_ < size_ && source_[pos_] == ' ');
+      p = static_cast<std::uint32_t>(skip_spaces(text, p + 1, size_));
       continue;
     }
-    if (c > ' ' && c != '/' && c != '<' && c != '-' && c < 0x80) return;
-    switch (c) {
-      case ' ':
-      case '\t':
-      case '\v':
-      case '\f':
-        ++pos_;
-        continue;
-      case '\n':
-      case '\r':
+    if (!(kCharClasses[c] & kTrivia)) break;
+    if (c == '\n' || c == '\r') {
+      newline_ = true;
+      ++p;
+      continue;
+    }
+    if (c == '\t' || c == '\v' || c == '\f') {
+      ++p;
+      continue;
+    }
+    pos_ = p;
+    if (!skip_other_trivia() || diagnostics_.fatal) return;
+    p = pos_;
+  }
+  pos_ = p;
+}
+
+bool Lexer::skip_other_trivia() {
+  unsigned char c = static_cast<unsigned char>(source_[pos_]);
+  switch (c) {
+    case '/':
+      if (at(pos_ + 1) == '/') return skip_line_comment(pos_ + 2);
+      if (at(pos_ + 1) == '*') {
+        skip_block_comment();
+        return true;
+      }
+      return false;
+    case '<':
+      if (html_comments_ && at(pos_ + 1) == '!' && at(pos_ + 2) == '-' && at(pos_ + 3) == '-')
+        return skip_line_comment(pos_ + 4);
+      return false;
+    case '-':
+      if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
+        return skip_line_comment(pos_ + 3);
+      return false;
+    default: {
+      if (c < 0x80) return false;
+      std::uint32_t length;
+      char32_t cp = decode_at(pos_, length);
+      if (cp == 0x2028 || cp == 0x2029) {
         newline_ = true;
-        ++pos_;
-        continue;
-      case '/':
-        if (at(pos_ + 1) == '/') {
-          skip_line_comment(pos_ + 2);
-          continue;
-        }
-        if (at(pos_ + 1) == '*') {
-          skip_block_comment();
-          if (diagnostics_.fatal) return;
-          continue;
-        }
-        return;
-      case '<':
-        if (html_comments_ && at(pos_ + 1) == '!' && at(pos_ + 2) == '-' && at(pos_ + 3) == '-') {
-          skip_line_comment(pos_ + 4);
-          continue;
-        }
-        return;
-      case '-':
-        if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>') {
-          skip_line_comment(pos_ + 3);
-          continue;
-        }
-        return;
-      default:
-        if (c < 0x80) return;
-        std::uint32_t length;
-        char32_t cp = decode_at(pos_, length);
-        if (cp == 0x2028 || cp == 0x2029) {
-          newline_ = true;
-        } else if (!is_unicode_space(cp)) {
-          return;
-        }
-        pos_ += length;
+      } else if (!is_unicode_space(cp)) {
+        return false;
+      }
+      pos_ += length;
+      return true;
     }
   }
 }
@@ -403,7 +442,7 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   token_.end = pos_;
 }
 
-void Lexer::scan_token() {
+[[gnu::always_inline]] inline void Lexer::scan_token() {
   first_token_ = false;
   token_.start = pos_;
   token_.flags = newline_ ? kNewlineBefore : 0;
@@ -414,8 +453,7 @@ void Lexer::scan_token() {
   }
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
   if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
-  unsigned char c1 = at(pos_ + 1);
-  unsigned char c2 = at(pos_ + 2);
+  // One-byte punctuators first: they need no look at the bytes after them.
   switch (c) {
     case '{':
       return punctuator(TokenKind::LBrace, 1);
@@ -439,6 +477,12 @@ void Lexer::scan_token() {
       return punctuator(TokenKind::Tilde, 1);
     case '@':
       return punctuator(TokenKind::At, 1);
+    default:
+      break;
+  }
+  unsigned char c1 = at(pos_ + 1);
+  unsigned char c2 = at(pos_ + 2);
+  switch (c) {
     case '.':
       if (kCharClasses[c1] & kDigit) return scan_number();
       if (c1 == '.' && c2 == '.') return punctuator(TokenKind::Ellipsis, 3);
@@ -516,18 +560,20 @@ void Lexer::scan_token() {
 }
 
 void Lexer::scan_identifier(std::uint32_t start) {
-  std::uint32_t p = start + 1;
-  while (p < size_ && (kCharClasses[static_cast<unsigned char>(source_[p])] & kIdPart)) ++p;
+  auto p = static_cast<std::uint32_t>(skip_ascii_identifier_part(source_.data(), start + 1, size_));
   if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
     return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(source_.substr(start, p - start), false);
+  finish_identifier_token(std::string_view(source_.data() + start, p - start), false);
 }
 
 void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
   token_.end = pos_;
   token_.value = name;
-  TokenKind kind = keyword_table().find(name);
+  // An unescaped name is a slice of the source, which may be read on to its end.
+  std::size_t readable =
+      escaped ? name.size() : static_cast<std::size_t>(source_.data() + size_ - name.data());
+  TokenKind kind = keyword_kind(name.data(), name.size(), readable);
   if (escaped) {
     if (kind != TokenKind::Identifier) {
       token_.flags |= kEscaped;
@@ -890,20 +936,16 @@ void Lexer::scan_string(unsigned char quote) {
   std::uint32_t start = pos_;
   std::uint32_t p = pos_ + 1;
   // Fast path: no escapes.
-  for (;;) {
-    if (p >= size_) return fail(start, "Unterminated string");
-    unsigned char c = static_cast<unsigned char>(source_[p]);
-    if (c == quote) {
-      pos_ = p + 1;
-      token_.kind = TokenKind::String;
-      token_.end = pos_;
-      token_.value = source_.substr(start + 1, p - start - 1);
-      return;
-    }
-    if (c == '\\') break;
-    if (c == '\n' || c == '\r') return fail(start, "Unterminated string");
-    ++p;
+  p = static_cast<std::uint32_t>(find_string_stop(source_.data(), p, size_, static_cast<char>(quote)));
+  if (p >= size_) return fail(start, "Unterminated string");
+  if (static_cast<unsigned char>(source_[p]) == quote) {
+    pos_ = p + 1;
+    token_.kind = TokenKind::String;
+    token_.end = pos_;
+    token_.value = std::string_view(source_.data() + start + 1, p - start - 1);
+    return;
   }
+  if (source_[p] != '\\') return fail(start, "Unterminated string");  // a line break
   buffer_.assign(source_.data() + start + 1, p - start - 1);
   pos_ = p;
   legacy_octal_escape_ = false;

@@ -217,8 +217,8 @@ Node* Parser::parse_assignment() {
   in_pattern_element_ = false;
   bool consequent = in_conditional_consequent_;
   in_conditional_consequent_ = false;
-  SourceOffset outer_pending = pending_cover_init_;
-  pending_cover_init_ = 0;
+  PendingCover outer_pending = pending_cover_;
+  pending_cover_ = {};
   Node* result = nullptr;
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
@@ -231,7 +231,7 @@ Node* Parser::parse_assignment() {
     if (!failed() && assignment_operator(kind(), op)) {
       left = op == AssignmentOperator::Assign ? to_assignment_target(left, false)
                                               : to_assignment_target(left, true);
-      pending_cover_init_ = 0;
+      pending_cover_ = {};
       next();
       auto* node = make<AssignmentExpression>(NodeKind::AssignmentExpression, s);
       node->op = op;
@@ -242,10 +242,8 @@ Node* Parser::parse_assignment() {
       result = left;
     }
   }
-  if (pending_cover_init_ && !element) {
-    error(pending_cover_init_, "Invalid shorthand property initializer");
-  }
-  if (!pending_cover_init_) pending_cover_init_ = outer_pending;
+  if (pending_cover_.at && !element) report_cover_error();
+  if (!pending_cover_.at) pending_cover_ = outer_pending;
   leave();
   return result;
 }
@@ -1001,8 +999,17 @@ Node* Parser::parse_property_definition() {
   ref->end = key_token.end;
   ref->name = key_token.value;
   prop->value = shorthand_value(ref);
-  if (prop->value != ref && !pending_cover_init_) pending_cover_init_ = key_token.start ? key_token.start : 1;
+  if (prop->value != ref) defer_cover_error(key_token.start, false);
   return finish(prop);
+}
+
+void Parser::defer_cover_error(SourceOffset at, bool duplicate_proto) {
+  if (!pending_cover_.at) pending_cover_ = {at ? at : 1, duplicate_proto};
+}
+
+void Parser::report_cover_error() {
+  error(pending_cover_.at, pending_cover_.duplicate_proto ? "Redefinition of __proto__ property"
+                                                          : "Invalid shorthand property initializer");
 }
 
 Node* Parser::parse_object_literal() {
@@ -1022,7 +1029,7 @@ Node* Parser::parse_object_literal() {
         if (prop->key->kind == NodeKind::IdentifierName) name = prop->key->as<IdentifierName>()->name;
         if (prop->key->kind == NodeKind::StringLiteral) name = prop->key->as<StringLiteral>()->value;
         if (name == "__proto__") {
-          if (seen_proto && !pending_cover_init_) pending_cover_init_ = prop->start ? prop->start : 1;
+          if (seen_proto) defer_cover_error(prop->start, true);
           seen_proto = true;
         }
       }

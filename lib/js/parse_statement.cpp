@@ -492,8 +492,8 @@ Node* Parser::parse_for_rest(SourceOffset s, bool is_await, Node* init) {
         error(declarator->start, "Missing initializer in declaration");
     }
   }
-  if (pending_cover_init_) {
-    error(pending_cover_init_, "Invalid shorthand property initializer");
+  if (pending_cover_.at) {
+    report_cover_error();
     return nullptr;
   }
   auto* node = make<ForStatement>(NodeKind::ForStatement, s);

@@ -1,7 +1,11 @@
 #include "lib/js/regexp_syntax.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "lib/js/regexp_property_names.h"
 
 namespace vantle::js {
 namespace {
@@ -18,6 +22,34 @@ bool is_hex(char c) {
 bool is_word(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
 }
+bool is_property_character(char c) {
+  return is_word(c) && c != '$';
+}
+bool listed(std::span<const std::string_view> names, std::string_view name) {
+  return std::binary_search(names.begin(), names.end(), name);
+}
+std::uint32_t hex_value(std::string_view digits) {
+  std::uint32_t v = 0;
+  for (char c : digits) v = v * 16 + (is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+  return v;
+}
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
 
 class RegExpChecker {
  public:
@@ -31,9 +63,7 @@ class RegExpChecker {
       fail(p_[pos_] == ')' ? "Unmatched ')'" : "Unexpected character");
     if (message_.empty()) {
       for (auto& [name, at] : references_) {
-        bool found = false;
-        for (auto& n : names_) found = found || n == name;
-        if (!found) {
+        if (!last_group_alternatives_.contains(name)) {
           pos_ = at;
           fail("Invalid named reference");
           break;
@@ -83,11 +113,14 @@ class RegExpChecker {
 
   void disjunction(int depth) {
     if (depth > 256) return fail("Regular expression is too deeply nested");
+    alternatives_.push_back({disjunction_count_++, 0});
     for (;;) {
       alternative(depth);
-      if (done() || peek() != '|') return;
+      if (done() || peek() != '|') break;
       ++pos_;
+      ++alternatives_.back().index;
     }
+    alternatives_.pop_back();
   }
 
   void alternative(int depth) {
@@ -212,9 +245,14 @@ class RegExpChecker {
         quantifiable = false;
       } else if (k == '<') {
         pos_ += 2;
+        std::size_t at = pos_;
         std::string name;
         if (!group_name(name)) return false;
-        names_.push_back(name);
+        if (!define_group_name(name)) {
+          pos_ = at;
+          fail("Duplicate capture group name");
+          return false;
+        }
       } else if (k == '-' || (k >= 'a' && k <= 'z')) {
         // Modifiers: (?ims-ims:
         pos_ += 1;
@@ -253,44 +291,88 @@ class RegExpChecker {
     return quantifiable;
   }
 
+  // A name may be used by several groups only when no match can take part in two of them: for every pair,
+  // the innermost disjunction holding both has them in different alternatives. Checking against the last
+  // group of that name is enough, since earlier groups of the name were checked against each other.
+  bool define_group_name(const std::string& name) {
+    auto [it, added] = last_group_alternatives_.try_emplace(name, alternatives_);
+    if (added) return true;
+    const std::vector<Alternative>& earlier = it->second;
+    std::size_t i = 0;
+    while (i < earlier.size() && i < alternatives_.size() &&
+           earlier[i].disjunction == alternatives_[i].disjunction &&
+           earlier[i].index == alternatives_[i].index)
+      ++i;
+    bool exclusive = i < earlier.size() && i < alternatives_.size() &&
+                     earlier[i].disjunction == alternatives_[i].disjunction;
+    if (!exclusive) return false;
+    it->second = alternatives_;
+    return true;
+  }
+
+  // After `<`; reads up to `>` and sets `name` to the name with its `\u` escapes decoded (as UTF-8), so
+  // that `\u0061` and `a` are the same name. Names are identifiers (escapes and non-ASCII allowed).
   bool group_name(std::string& name) {
-    // After `<`; reads up to `>`. Names are identifiers (escapes and non-ASCII allowed).
-    std::size_t start = pos_;
-    while (!done() && peek() != '>') {
-      char c = peek();
-      if (c == '\\') {
-        if (peek(1) != 'u') {
-          fail("Invalid capture group name");
-          return false;
-        }
-        pos_ += 2;
-        if (peek() == '{') {
-          while (!done() && peek() != '}') ++pos_;
-          ++pos_;
-        } else {
-          for (int i = 0; i < 4; ++i) {
-            if (!is_hex(peek())) {
-              fail("Invalid Unicode escape in group name");
-              return false;
-            }
-            ++pos_;
-          }
-        }
-        continue;
-      }
-      if (!(is_word(c) || static_cast<unsigned char>(c) >= 0x80) || (pos_ == start && is_digit(c))) {
-        fail("Invalid capture group name");
-        return false;
-      }
-      ++pos_;
-    }
-    if (peek() != '>' || pos_ == start) {
+    auto invalid = [&] {
       fail("Invalid capture group name");
       return false;
+    };
+    std::size_t start = pos_;
+    std::uint32_t high = 0;  // a `\uD835` escape, which must be followed by a low surrogate escape
+    while (!done() && peek() != '>') {
+      char c = peek();
+      std::uint32_t cp = static_cast<unsigned char>(c);
+      bool escape = c == '\\';
+      if (escape) {
+        if (!group_name_escape(cp)) return false;
+      } else if (!(is_word(c) || cp >= 0x80) || (pos_ == start && is_digit(c))) {
+        return invalid();
+      } else {
+        ++pos_;
+      }
+      bool low = escape && cp >= 0xDC00 && cp <= 0xDFFF;
+      if (high != 0) {
+        if (!low) return invalid();
+        cp = 0x10000 + ((high - 0xD800) << 10) + (cp - 0xDC00);
+        high = 0;
+      } else if (low) {
+        return invalid();
+      } else if (escape && cp >= 0xD800 && cp <= 0xDBFF) {
+        high = cp;
+        continue;
+      }
+      if (escape)
+        append_utf8(name, cp);
+      else
+        name += c;
     }
-    name.assign(p_.substr(start, pos_ - start));
+    if (high != 0 || peek() != '>' || pos_ == start) return invalid();
     ++pos_;
     return true;
+  }
+
+  // `\uXXXX` or `\u{X...}` at pos_ in a group name; sets `cp` to its value.
+  bool group_name_escape(std::uint32_t& cp) {
+    std::size_t start = pos_;
+    pos_ += 2;
+    std::size_t digits = pos_;
+    if (p_[start + 1] == 'u' && peek() == '{') {
+      digits = ++pos_;
+      cp = 0;
+      for (; is_hex(peek()); ++pos_)
+        cp = std::min<std::uint32_t>(cp * 16 + hex_value(p_.substr(pos_, 1)), 0x110000);
+      if (peek() == '}' && pos_ > digits && cp <= 0x10FFFF) {
+        ++pos_;
+        return true;
+      }
+    } else if (p_[start + 1] == 'u') {
+      while (is_hex(peek()) && pos_ - digits < 4) ++pos_;
+      cp = hex_value(p_.substr(digits, pos_ - digits));
+      if (pos_ - digits == 4) return true;
+    }
+    pos_ = start;
+    fail("Invalid Unicode escape in group name");
+    return false;
   }
 
   // After a backslash outside a class.
@@ -315,15 +397,13 @@ class RegExpChecker {
     }
     if (c == 'k') {
       ++pos_;
-      if (peek() == '<') {
-        ++pos_;
-        std::size_t at = pos_;
-        std::string name;
-        if (!group_name(name)) return;
-        if (has_named_groups_ || unicode_) references_.emplace_back(name, at);
-        return;
-      }
-      if (unicode_ || has_named_groups_) return fail("Invalid named reference");
+      // Without named groups and outside u/v mode, `\k` is the letter k.
+      if (!unicode_ && !has_named_groups_) return;
+      if (peek() != '<') return fail("Invalid named reference");
+      ++pos_;
+      std::size_t at = pos_;
+      std::string name;
+      if (group_name(name)) references_.emplace_back(std::move(name), at);
       return;
     }
     character_escape(false);
@@ -349,15 +429,7 @@ class RegExpChecker {
       case 'p':
       case 'P':
         ++pos_;
-        if (!unicode_) return;
-        if (peek() != '{') return fail("Invalid property name");
-        ++pos_;
-        {
-          std::size_t start = pos_;
-          while (!done() && (is_word(peek()) || peek() == '=')) ++pos_;
-          if (peek() != '}' || pos_ == start) return fail("Invalid property name");
-          ++pos_;
-        }
+        if (unicode_) property_escape(c == 'P');
         return;
       case 'c':
         if ((peek(1) >= 'a' && peek(1) <= 'z') || (peek(1) >= 'A' && peek(1) <= 'Z')) {
@@ -425,6 +497,48 @@ class RegExpChecker {
     // Annex B identity escape: any character (a whole UTF-8 sequence).
     ++pos_;
     while (pos_ < p_.size() && (static_cast<unsigned char>(p_[pos_]) & 0xC0) == 0x80) ++pos_;
+  }
+
+  // After `\p` or `\P` in u or v mode: `{Name}` or `{Name=Value}`. Returns whether it names a property of
+  // strings, which only v mode has and which cannot be negated.
+  bool property_escape(bool negated) {
+    if (peek() != '{') {
+      fail("Invalid property name");
+      return false;
+    }
+    std::size_t start = ++pos_;
+    while (is_property_character(peek())) ++pos_;
+    std::string_view name = p_.substr(start, pos_ - start);
+    std::string_view value;
+    bool has_value = peek() == '=';
+    if (has_value) {
+      std::size_t value_start = ++pos_;
+      while (is_property_character(peek())) ++pos_;
+      value = p_.substr(value_start, pos_ - value_start);
+    }
+    bool strings = false;
+    bool valid;
+    namespace names = regexp_property_names;
+    if (has_value) {
+      if (name == "General_Category" || name == "gc")
+        valid = listed(names::general_category, value);
+      else if (name == "Script" || name == "sc" || name == "Script_Extensions" || name == "scx")
+        valid = listed(names::script, value);
+      else
+        valid = false;
+    } else if (listed(names::general_category, name) || listed(names::binary, name)) {
+      valid = true;
+    } else {
+      strings = listed(names::of_strings, name);
+      valid = strings && sets_ && !negated;
+    }
+    if (!valid || peek() != '}') {
+      pos_ = start;
+      fail("Invalid property name");
+      return false;
+    }
+    ++pos_;
+    return strings;
   }
 
   // One class atom; returns true when it is a single character (can bound a range).
@@ -528,7 +642,10 @@ class RegExpChecker {
   void character_class() {
     std::size_t start = pos_;
     ++pos_;
-    if (sets_) return class_set(start, 0);
+    if (sets_) {
+      class_set(start, 0);
+      return;
+    }
     if (peek() == '^') ++pos_;
     while (!done() && peek() != ']') {
       std::uint32_t from, to;
@@ -560,57 +677,105 @@ class RegExpChecker {
     ++pos_;
   }
 
-  // The v-flag class syntax: nested classes and set operators; checked for balance and escapes.
-  void class_set(std::size_t start, int depth) {
-    if (depth > 64) return fail("Character class is too deeply nested");
-    if (peek() == '^') ++pos_;
+  // The v-flag class syntax: nested classes, set operators and string disjunctions, checked for balance
+  // and escapes. Returns whether the class may match a string that is not one character, which a negated
+  // class must not.
+  bool class_set(std::size_t start, int depth) {
+    if (depth > 64) {
+      fail("Character class is too deeply nested");
+      return false;
+    }
+    bool negated = peek() == '^';
+    if (negated) ++pos_;
+    // Whether operands may contain strings: any of them (a union), all of them (an intersection), the
+    // first one (a subtraction).
+    bool any = false, all = true, first = false, seen_operand = false;
+    char operation = 0;
     while (!done() && peek() != ']') {
       char c = peek();
-      if (c == '[') {
-        std::size_t inner = pos_;
-        ++pos_;
-        class_set(inner, depth + 1);
-        continue;
-      }
-      if (c == '\\') {
-        ++pos_;
-        if (peek() == 'q' && peek(1) == '{') {
-          pos_ += 2;
-          while (!done() && peek() != '}') {
-            if (peek() == '\\') ++pos_;
-            ++pos_;
-          }
-          if (peek() != '}') return fail("Invalid class string disjunction");
-          ++pos_;
-          continue;
-        }
-        char e = peek();
-        if (e == 'b') {
-          ++pos_;
-          continue;
-        }
-        if (std::string_view("&-!#%,:;<=>@`~").find(e) != std::string_view::npos && e != '\0') {
-          ++pos_;
-          continue;
-        }
-        character_escape(true);
-        continue;
-      }
-      // Syntax characters that must be escaped in v-mode classes.
-      if (std::string_view("()[{}/|").find(c) != std::string_view::npos && c != '[')
-        return fail("Invalid set operation");
       if ((c == '&' && peek(1) == '&') || (c == '-' && peek(1) == '-')) {
+        operation = c;
         pos_ += 2;
         continue;
       }
-      decode_char();
+      // Syntax characters that must be escaped in v-mode classes.
+      if (std::string_view("(){}/|").find(c) != std::string_view::npos) {
+        fail("Invalid set operation");
+        return false;
+      }
+      bool strings = false;
+      if (c == '[') {
+        std::size_t inner = pos_;
+        ++pos_;
+        strings = class_set(inner, depth + 1);
+      } else if (c == '\\') {
+        ++pos_;
+        strings = class_set_escape();
+      } else {
+        decode_char();
+      }
+      if (!seen_operand) first = strings;
+      seen_operand = true;
+      any = any || strings;
+      all = all && strings;
     }
-    if (!message_.empty()) return;
+    if (!message_.empty()) return false;
     if (peek() != ']') {
       pos_ = start;
-      return fail("Unterminated character class");
+      fail("Unterminated character class");
+      return false;
     }
     ++pos_;
+    bool strings = operation == '&' ? seen_operand && all : operation == '-' ? first : any;
+    if (negated && strings) {
+      pos_ = start;
+      fail("Negated character class may contain strings");
+      return false;
+    }
+    return strings;
+  }
+
+  // After a backslash in a v-mode class; returns whether the escape may match a string.
+  bool class_set_escape() {
+    char e = peek();
+    if (e == 'q' && peek(1) == '{') return class_string_disjunction();
+    if (e == 'p' || e == 'P') {
+      ++pos_;
+      return property_escape(e == 'P');
+    }
+    if (e == 'b' || (e != '\0' && std::string_view("&-!#%,:;<=>@`~").find(e) != std::string_view::npos))
+      ++pos_;
+    else
+      character_escape(true);
+    return false;
+  }
+
+  // `\q{abc|d|}` at pos_; returns whether an alternative is not exactly one character.
+  bool class_string_disjunction() {
+    pos_ += 2;
+    bool strings = false;
+    int length = 0;
+    while (!done() && peek() != '}') {
+      if (peek() == '|') {
+        strings = strings || length != 1;
+        length = 0;
+        ++pos_;
+        continue;
+      }
+      if (peek() == '\\') {
+        ++pos_;
+        class_set_escape();
+      } else {
+        decode_char();
+      }
+      ++length;
+    }
+    if (peek() != '}') {
+      fail("Invalid class string disjunction");
+      return false;
+    }
+    ++pos_;
+    return strings || length != 1;
   }
 
   std::string_view p_;
@@ -621,7 +786,15 @@ class RegExpChecker {
   std::string_view message_;
   std::uint32_t group_count_ = 0;
   bool has_named_groups_ = false;
-  std::vector<std::string> names_;
+  // The alternative being read in each enclosing disjunction, outermost first.
+  struct Alternative {
+    std::uint32_t disjunction;  // numbered in order of appearance
+    std::uint32_t index;
+  };
+  std::vector<Alternative> alternatives_;
+  std::uint32_t disjunction_count_ = 0;
+  // For each group name, `alternatives_` where its last group was defined.
+  std::unordered_map<std::string, std::vector<Alternative>> last_group_alternatives_;
   std::vector<std::pair<std::string, std::size_t>> references_;
 };
 

@@ -5,6 +5,8 @@
 // The whole corpus: `node test/conformance/css.js --targets`.
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
 const { compare, corpusFiles } = require('../conformance/css_differential');
 
 const PACKAGES = ['bootstrap', 'bulma', 'animate.css', 'normalize.css', 'mvp.css', 'sakura.css', '@primer/css'];
@@ -22,4 +24,16 @@ test('browser targets keep the agreement with the reference', () => {
     if (plain.results[i].agree && !result.agree) lost.push(`${result.file}: ${result.detail}`);
   });
   assert.deepStrictEqual(lost, []);
+});
+
+// Small sheets of the shorthand splits and selector-list splits the targets call for: the reference
+// agrees on every one, unscoped and scoped.
+test('target splits agree with the reference on the fixture sheets', () => {
+  const dir = path.join(__dirname, '..', 'conformance', 'targets-fixtures');
+  const files = fs.readdirSync(dir).map((name) => path.join(dir, name));
+  for (const scoped of [false, true]) {
+    const { results } = compare(files, { targets: true, scoped });
+    const differing = results.filter((r) => !r.agree || !r.names).map((r) => `${r.file}: ${r.detail}`);
+    assert.deepStrictEqual(differing, [], scoped ? 'scoped' : 'unscoped');
+  }
 });

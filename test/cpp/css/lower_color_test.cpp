@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/css/srgb_color.h"
+
 namespace vantle::css {
 namespace {
 
@@ -70,6 +72,36 @@ TEST(WideColor, LowerColorsOverAValue) {
   BrowserTargets modern;
   modern.chrome = pack_version(111);
   EXPECT_EQ(lower_colors("oklch(70% 0.1 200)", modern), std::nullopt);
+}
+
+// sRGB notations, read as eight-bit channels (as legacy colours are stored), printed back as hex.
+TEST(SrgbColor, Notations) {
+  struct Case {
+    std::string_view text, hex;
+  };
+  const Case cases[] = {
+      {"#f80", "#ff8800"},
+      {"#F808", "#ff880088"},
+      {"#12345678", "#12345678"},
+      {"rebeccapurple", "#663399"},
+      {"AliceBlue", "#f0f8ff"},
+      {"transparent", "#00000000"},
+      {"rgb(255 128 0)", "#ff8000"},
+      {"rgba(255, 128, 0, 0.5)", "#ff800080"},
+      {"rgb(100% 50% 0% / 25%)", "#ff800040"},
+      {"hsl(120 50% 50%)", "#40bf40"},
+      {"hsla(0.5turn, 100%, 25%, 1)", "#008080"},
+      {"hsl(-120deg 100% 50%)", "#0000ff"},
+  };
+  for (const Case& c : cases) {
+    std::optional<WideColor> color = parse_srgb_color(c.text);
+    ASSERT_TRUE(color) << c.text;
+    EXPECT_EQ(srgb_hex(*color), c.hex) << c.text;
+  }
+  for (std::string_view text : {"currentColor", "canvastext", "#ff", "#ggg", "rgb(var(--r) 0 0)",
+                                "rgb(calc(1) 0 0)", "hsl(1 2 3 4 5)", "rgb(1 2 3"}) {
+    EXPECT_FALSE(parse_srgb_color(text)) << text;
+  }
 }
 
 }  // namespace

@@ -84,6 +84,68 @@ TEST(LowerDeclarations, PrefixesAddedForTheModuleTargets) {
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }
 
+// Shorthands that Safari or Chromium only read without one component, and the longhands after them.
+TEST(LowerDeclarations, ShorthandComponentsSplitOut) {
+  const Case cases[] = {
+      // Safari reads no thickness in text-decoration; without it, lines alone need no prefix.
+      {"text-decoration: underline 2px red",
+       "-webkit-text-decoration: underline red; text-decoration: underline red; text-decoration-thickness: "
+       "2px"},
+      {"text-decoration: 2px underline", "text-decoration: underline; text-decoration-thickness: 2px"},
+      {"text-decoration: underline from-font",
+       "text-decoration: underline; text-decoration-thickness: from-font"},
+      {"text-decoration: underline calc(1px + .1em) wavy !important",
+       "-webkit-text-decoration: underline wavy !important; text-decoration: underline wavy !important; "
+       "text-decoration-thickness: calc(1px + .1em) !important"},
+      {"text-decoration: underline auto", "text-decoration: underline"},
+      {"text-decoration: 3px", "text-decoration: none; text-decoration-thickness: 3px"},
+      {"-webkit-text-decoration: underline 2px",
+       "-webkit-text-decoration: underline; text-decoration-thickness: 2px"},
+      {"text-decoration: underline var(--t)",
+       "-webkit-text-decoration: underline var(--t); text-decoration: underline var(--t)"},
+      // Chromium reads background-clip: text only prefixed, and the shorthand then loses the whole layer.
+      {"background: url(a.png) text",
+       "background: url(a.png); -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) text, red border-box",
+       "background: url(a), red border-box; -webkit-background-clip: text, border-box; "
+       "background-clip: text, border-box"},
+      {"background: url(a) padding-box text",
+       "background: url(a); -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) content-box text",
+       "background: url(a) content-box border-box; -webkit-background-clip: text; background-clip: text"},
+      {"background: url(a) center / cover text !important",
+       "background: url(a) center / cover !important; -webkit-background-clip: text !important; "
+       "background-clip: text !important"},
+      {"background: url(a) text; background-clip: border-box",
+       "background: url(a); background-clip: border-box"},
+      {"background: url(a) text !important; background-clip: border-box",
+       "background: url(a) !important; -webkit-background-clip: text !important; background-clip: text "
+       "!important; "
+       "background-clip: border-box"},
+      {"background: url(text.png) padding-box", "background: url(text.png) padding-box"},
+      {"background: var(--b) text", "background: var(--b) text"},
+      // -webkit-mask reads neither the compositing operators nor the mask modes.
+      {"mask: url(a) exclude", "-webkit-mask: url(a); -webkit-mask-composite: xor; mask: url(a) exclude"},
+      {"mask: url(a) subtract, url(b) luminance",
+       "-webkit-mask: url(a), url(b); -webkit-mask-composite: source-out, source-over; "
+       "-webkit-mask-source-type: auto, luminance; mask: url(a) subtract, url(b) luminance"},
+      {"mask: url(a) no-repeat center / contain INTERSECT alpha",
+       "-webkit-mask: url(a) no-repeat center / contain; -webkit-mask-composite: source-in; "
+       "-webkit-mask-source-type: alpha; mask: url(a) no-repeat center / contain INTERSECT alpha"},
+      {"mask: url(a) add match-source", "-webkit-mask: url(a); mask: url(a) add match-source"},
+      {"mask: var(--m) exclude", "-webkit-mask: var(--m) exclude; mask: var(--m) exclude"},
+  };
+  check(std::begin(cases), std::end(cases), default_browser_targets());
+
+  // Targets that read every component leave the shorthands whole.
+  BrowserTargets modern;
+  modern.chrome = pack_version(130);
+  for (const char* input : {"text-decoration: underline 2px red", "background: url(a) text"}) {
+    std::vector<DeclarationText> block = parse_block(input);
+    EXPECT_EQ(print_block(lower_declarations(block, modern).declarations), input);
+  }
+}
+
 TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
   const Case cases[] = {
       {"-webkit-transition: all 1s; transition: all 1s", "transition: all 1s"},
@@ -166,6 +228,53 @@ TEST(LowerDeclarations, ValueLowerings) {
        "green)"},
   };
   check(std::begin(cases), std::end(cases), default_browser_targets());
+}
+
+// light-dark() is one colour: where one side turns into lab(), the other side does too, in whatever
+// notation it is written; the sRGB fallback keeps it as written.
+TEST(LowerDeclarations, LightDarkSidesLoweredTogether) {
+  struct LightDarkCase {
+    const char* input;
+    const char* fallback;
+    const char* modern;
+  };
+  const LightDarkCase cases[] = {
+      {"color: light-dark(oklch(50% 0.2 30), #fff)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, #fff)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(100% 0 0))"},
+      {"color: light-dark(RED, oklab(50% 0.1 0.1))",
+       "color: var(--vantle-light, RED) var(--vantle-dark, #a14203)",
+       "color: var(--vantle-light, lab(54.2905% 80.8049 69.891)) var(--vantle-dark, lab(40.9642% 38.7638 "
+       "50.9847))"},
+      {"color: light-dark(oklch(50% 0.2 30), rgba(255, 0, 128, 0.25))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, rgba(255, 0, 128, 0.25))",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(55.6424% 83.8328 "
+       "5.8447 / 0.25098))"},
+      {"color: light-dark(oklch(50% 0.2 30), hsl(120 50% 50%))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, hsl(120 50% 50%))",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(68.6069% -54.444 "
+       "51.0618))"},
+      {"color: light-dark(oklch(50% 0.2 30), color(display-p3 1 0 0))",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, #ff0b0c)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(56.2078% 94.4644 "
+       "98.8921))"},
+      {"color: light-dark(oklch(50% 0.2 30), transparent)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, transparent)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, lab(0% 0 0 / 0))"},
+      // Left as written: colours without a value of their own, and sides where nothing becomes lab().
+      {"color: light-dark(oklch(50% 0.2 30), currentColor)",
+       "color: var(--vantle-light, #ba0d01) var(--vantle-dark, currentColor)",
+       "color: var(--vantle-light, lab(40.0416% 62.4616 55.0184)) var(--vantle-dark, currentColor)"},
+      {"color: light-dark(lab(50% 20 30), blue)",
+       "color: var(--vantle-light, #a16945) var(--vantle-dark, blue)",
+       "color: var(--vantle-light, lab(50% 20 30)) var(--vantle-dark, blue)"},
+  };
+  for (const LightDarkCase& c : cases) {
+    LoweredDeclarations lowered = lower_declarations(parse_block(c.input), default_browser_targets());
+    EXPECT_EQ(print_block(lowered.declarations), c.fallback) << c.input;
+    ASSERT_EQ(lowered.conditional.size(), 1u) << c.input;
+    EXPECT_EQ(print_block(lowered.conditional[0].declarations), c.modern) << c.input;
+  }
 }
 
 TEST(LowerDeclarations, ConditionalDeclarations) {

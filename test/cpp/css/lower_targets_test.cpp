@@ -59,10 +59,6 @@ TEST(LowerForTargets, ModuleTargets) {
        "glk),"
        ":lang(he),:lang(ku),:lang(mzn),:lang(nqo),:lang(pnb),:lang(ps),:lang(sd),:lang(ug),:lang(ur),:lang("
        "yi))){color:red}"},
-      // Opera 80 lacks :has(): other selectors are kept apart from it.
-      {"a:has(b),c{color:red}", ":is(a:has(b),c){color:red}"},
-      {"a:has(b),c d{color:red}", "c d{color:red}a:has(b){color:red}"},
-      {"a:has(b),c:has(d){color:red}", "a:has(b),c:has(d){color:red}"},
       {"a:autofill,b{color:red}", "b{color:red}a:-webkit-autofill{color:red}a:autofill{color:red}"},
       // Prefixed rules and keyframes that only repeat the standard ones.
       {"a::-webkit-file-upload-button{color:red}a::file-selector-button{color:red}",
@@ -82,12 +78,48 @@ TEST(LowerForTargets, ModuleTargets) {
   for (const Case& c : cases) EXPECT_EQ(lowered(c.input, targets), c.expected) << c.input;
 }
 
+// A selector that some target lacks would make it drop the whole rule: the other selectors are kept
+// apart from it, in one :is() where the specificities agree and no pseudo-element is involved.
+TEST(LowerForTargets, SelectorListsSplitAroundUnsupportedSelectors) {
+  const Case cases[] = {
+      {".a:fullscreen,.b{color:red}", ".b{color:red}.a:fullscreen{color:red}"},  // iOS Safari
+      {".a::selection,.b{color:red}", ".b{color:red}.a::selection{color:red}"},
+      {".a::marker,.b{color:red}", ".b{color:red}.a::marker{color:red}"},
+      {"a:has(b),c{color:red}", "c{color:red}a:has(b){color:red}"},  // Opera 80
+      {".a:has(.b),.c .d{color:red}", ":is(.a:has(.b),.c .d){color:red}"},
+      {".a:fullscreen,.b:hover{color:red}", ":is(.a:fullscreen,.b:hover){color:red}"},
+      {".a:nth-child(2 of .x),.b .c .d{color:red}", ":is(.a:nth-child(2 of .x),.b .c .d){color:red}"},
+      {".a::-webkit-scrollbar,.b{color:red}", ".b{color:red}.a::-webkit-scrollbar{color:red}"},
+      {".a:focusring,.b{color:red}", ".b{color:red}.a:focusring{color:red}"},  // unknown
+      {".a:not(:fullscreen),.b{color:red}", ".b{color:red}.a:not(:fullscreen){color:red}"},
+      {".a:fullscreen,.b,.c::placeholder,.d::selection{color:red}",
+       ".b,.c::placeholder{color:red}.a:fullscreen{color:red}.d::selection{color:red}"},
+      {".a:fullscreen,.b::selection{color:red}", ".a:fullscreen{color:red}.b::selection{color:red}"},
+      {".a::before,.b:fullscreen::before{color:red}", ".a:before{color:red}.b:fullscreen:before{color:red}"},
+      // The split-off rule stays even where the rest could merge with the rule before.
+      {".g{color:red}.o :-o-prefocus,.g{width:0}", ".g{color:red}.g{width:0}.o :-o-prefocus{width:0}"},
+      // Kept: supported selectors, forgiving lists, a selector alone.
+      {".a::placeholder,.b:any-link,.c:focus-visible,.d::backdrop{color:red}",
+       ".a::placeholder,.b:any-link,.c:focus-visible,.d::backdrop{color:red}"},
+      {".a:is(:fullscreen,.c),.b:where(::-moz-x){color:red}",
+       ".a:is(:fullscreen,.c),.b:where(::-moz-x){color:red}"},
+      {".a:fullscreen{color:red}", ".a:fullscreen{color:red}"},
+  };
+  const std::optional<BrowserTargets> targets = default_browser_targets();
+  for (const Case& c : cases) EXPECT_EQ(lowered(c.input, targets), c.expected) << c.input;
+
+  BrowserTargets chrome;
+  chrome.chrome = pack_version(130);
+  EXPECT_EQ(lowered(".a:fullscreen,.b{color:red}", chrome), ".a:fullscreen,.b{color:red}");
+}
+
 TEST(LowerForTargets, WithoutTargetsOnlyNestingAndRangesAreLowered) {
   const char* inputs[] = {
       ".a{user-select:none;color:oklch(70% 0.1 200)}",
       "a:lang(en,fr):autofill{color:red}",
       "@-webkit-keyframes k{to{color:red}}@keyframes k{to{color:red}}",
       ".a{color-scheme:dark}",
+      ".a:fullscreen,.b{text-decoration:underline 2px red;background:url(a) text;mask:url(m) exclude}",
   };
   for (const char* input : inputs) {
     ParseResult parsed = parse_stylesheet(input, ParseOptions{"t.css", false});

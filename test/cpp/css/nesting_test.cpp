@@ -30,6 +30,8 @@ TEST(Nesting, SelectorsCombineWithTheParent) {
       {"& .a{x:y}", ":scope .a{x:y}"},
       {".a{.b, .c{x:y}}", ".a .b,.a .c{x:y}"},
       {"a{b:hover{c:d}}", "a b:hover{c:d}"},
+      {".a{+ &{x:y}}", ".a+.a{x:y}"},
+      {".a{> & .b, ~ .c &{x:y}}", ".a>.a .b,.a~.c .a{x:y}"},
   };
   for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
 }
@@ -49,6 +51,20 @@ TEST(Nesting, ConditionalRulesAreHoisted) {
       {".a{@container c (width > 1px){b:c}}", "@container c not (max-width:1px){.a{b:c}}"},
       {".a{@starting-style{b:c}}", "@starting-style{.a{b:c}}"},
       {"@media print{.a{.b{c:d}}}", "@media print{.a .b{c:d}}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
+}
+
+// Moved to the top level these would change the sheet (a global namespace, an import) or break its rule
+// order, so that the printed CSS would not read back.
+TEST(Nesting, TopLevelOnlyRulesInAStyleRuleAreDropped) {
+  const Case cases[] = {
+      {".a{b:c;@import \"x.css\";}", ".a{b:c}"},
+      {".a{b:c;@import{}}", ".a{b:c}"},
+      {".a{@namespace svg url(y);b:c}", ".a{b:c}"},
+      {".a{@CHARSET \"x\";b:c}", ".a{b:c}"},
+      {".a{@media print{@import \"x.css\";b:c}}", "@media print{.a{b:c}}"},
+      {"@media print{@import \"x.css\";}", "@media print{@import \"x.css\";}"},  // not in a style rule
   };
   for (const Case& c : cases) EXPECT_EQ(compact(c.input), c.expected) << c.input;
 }

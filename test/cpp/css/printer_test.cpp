@@ -38,6 +38,8 @@ TEST(Printer, SelectorForms) {
       {"[type=text],[ a ~= b i ],[ns|x|='y'],[*|z]{x:y}",
        "[type=\"text\"],[a~=\"b\" i],[ns|x|=\"y\"],[*|z]{x:y}"},
       {"a::BEFORE,b:After,c::placeholder,d:HOVER{x:y}", "a:before,b:after,c::placeholder,d:hover{x:y}"},
+      // names nobody knows stay as written
+      {"a:ActiveHover,b::Foo(X),c:Marker{x:y}", "a:ActiveHover,b::Foo(X),c:Marker{x:y}"},
       {":nth-child(2n+1),:nth-child(2n),:nth-child( -n + 3 ),:nth-last-child(n-1),:nth-of-type(+5){x:y}",
        ":nth-child(odd),:nth-child(even),:nth-child(-n+3),:nth-last-child(n-1),:nth-of-type(5){x:y}"},
       {"*|a,|b,ns|*,svg|rect{x:y}", "*|a,|b,ns|*,svg|rect{x:y}"},
@@ -56,6 +58,9 @@ TEST(Printer, ValuesKeepTheirTokens) {
       // Numbers keep their type: a number written with a fraction or exponent stays a non-integer.
       {"a{b:calc(1px + -2px) 1e3 .5em +1}", "a{b:calc(1px + -2px) 1000.0 0.5em +1}"},
       {"a{b:1px/**/solid}", "a{b:1px solid}"},  // a dropped comment must not join tokens
+      // A fraction right after a name loses its leading zero instead of gaining a white-space token.
+      {"a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}",
+       "a{b:calc(--0.05rem - 1em) x.5 #a.5% 1px.5 y -0.5 z0.5}"},
       {"a{--Custom: {x} [y] ;}", "a{--Custom:{x} [y]}"},
       {"a{unicode-range:U+0025-00FF, u+4??}", "a{unicode-range:U+0025-00FF, u+4??}"},
       {"a{b:#FFF #1a}", "a{b:#FFF #1a}"},
@@ -64,6 +69,25 @@ TEST(Printer, ValuesKeepTheirTokens) {
        "a{z-index:2147483647;b:-0 +5 -5px 50%}"},  // the reference prints "animation: none"
   };
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
+}
+
+// An unknown at-rule keeps its tokens, bad ones included: printed, read back and printed again, it gives the
+// same text.
+TEST(Printer, UnknownAtRulesReadBackTheSame) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@x (a {'b\n c});", "@x (a {\"b\n c});"},  // a bad string first in a block
+      {"@x a 'b\n c;", "@x a \"b\n c;"},
+      {"@x 'b\n;", "@x \"b\n;"},  // the line break that ends it is trimmed from the prelude
+      {"@x url(a b) c;", "@x url(a b) c;"},
+      {"@x url(a b\\", "@x url(a b\\\n);"},  // cut off after a backslash: it must not escape the ")"
+      {"@x url(a b\\\\", "@x url(a b\\\\);"},
+      {"@x ( { b } ) { c }", "@x ({b } ){c}"},
+  };
+  for (auto [input, expected] : cases) {
+    const std::string printed = compact(input);
+    EXPECT_EQ(printed, expected) << input;
+    EXPECT_EQ(compact(printed), printed) << input;
+  }
 }
 
 }  // namespace

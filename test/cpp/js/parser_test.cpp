@@ -56,6 +56,34 @@ TEST(ParserTest, AcceptsAndRejects) {
     bool valid;
   } cases[] = {
       {"let\n[a] = b", 'm', true},
+      // Block comments: where they end, and whether they hold a line break (automatic semicolons).
+      {"a /*\n*/ b", 'm', true},
+      {"a /* */ b", 'm', false},
+      {"a /**/ b", 'm', false},
+      {"a /*\xE2\x80\xA8*/ b", 'm', true},
+      {"a /* a comment longer than a word, *** with ** stars and / slashes */ b", 'm', false},
+      {"a /* a comment longer than a word, *** with ** stars and / slashes \r */ b", 'm', true},
+      {"a /*/ b */ c", 'm', false},
+      {"a /*/", 'm', false},
+      // Line comments end at any line terminator.
+      {"a // a comment longer than a word\xE2\x80\xA9 b c", 'm', false},
+      {"a // a comment longer than a word \xE2\x80\xA7 b c", 'm', true},
+      // Strings longer than a vector step.
+      {"x = 'a string literal longer than sixteen bytes'", 'm', true},
+      {"x = 'a string literal longer than sixteen bytes\n'", 'm', false},
+      {"x = \"a string literal with an escaped \\\" quote\"", 'm', true},
+      {"x = 'a string literal that runs to the end of the file", 'm', false},
+      // Keywords, near misses and keywords at the end of the source.
+      {"var continue", 'm', false},
+      {"var continuE", 'm', true},
+      {"var debugge", 'm', true},
+      {"var debuggers", 'm', true},
+      {"var null", 'm', false},
+      {"var nul", 'm', true},
+      {"a instanceof b", 'm', true},
+      {"a instanceofx b", 'm', false},
+      {"var interface", 'm', false},
+      {"var interface", 's', true},
       {"if (a) let\n[x] = y", 's', false},
       {"String.raw`\\u{`", 'm', true},
       {"`\\u{`", 'm', false},
@@ -277,6 +305,39 @@ TEST(ParserTest, TypeOnlySpecifiers) {
                                                           : exported->as<IdentifierName>()->name,
                 c.name);
     }
+  }
+}
+
+TEST(ParserTest, RepeatedProtoInAnObjectLiteral) {
+  // {source, first error message ("" when valid), its offset}
+  const struct {
+    const char* source;
+    std::string_view message;
+    std::uint32_t offset;
+  } cases[] = {
+      {"({__proto__: 1, \"__proto__\": 2})", "Redefinition of __proto__ property", 16},
+      {"x = {'__proto__': 1, __proto\\u005f_: 2}", "Redefinition of __proto__ property", 21},
+      {"f({ a: {__proto__: 1, __proto__: 2} })", "Redefinition of __proto__ property", 22},
+      {"async({__proto__: 1, __proto__: 2})", "Redefinition of __proto__ property", 21},
+      {"({__proto__: 1, __proto__: 2, c = 3})", "Redefinition of __proto__ property", 16},
+      {"({c = 3, __proto__: 1, __proto__: 2})", "Invalid shorthand property initializer", 2},
+      // Shorthand, computed, method and accessor forms do not set the prototype.
+      {"({__proto__: 1, __proto__, ['__proto__']: 2, __proto__() {}, get __proto__() {}})", "", 0},
+      // As a pattern the properties are ordinary targets.
+      {"({__proto__: a, __proto__: b} = x)", "", 0},
+      {"[{__proto__: a, __proto__: b}] = x", "", 0},
+      {"for ({__proto__: a, __proto__: b} of x);", "", 0},
+      {"({__proto__: a, __proto__: b}) => 1; async ({__proto__: a, __proto__: b}) => 1", "", 0},
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.source, js());
+    if (c.message.empty()) {
+      EXPECT_TRUE(p.ok()) << c.source << " -> " << p.result.errors[0].message;
+      continue;
+    }
+    ASSERT_FALSE(p.ok()) << c.source;
+    EXPECT_EQ(p.result.errors[0].message, c.message) << c.source;
+    EXPECT_EQ(p.result.errors[0].offset, c.offset) << c.source;
   }
 }
 
