@@ -43,6 +43,12 @@ P${i}.vantle = \`.p { order: ${i} }\`;\n`).join('')],
 ${range(n).map((i) => `  const v${i} = ${i ? `v${i - 1} + ' x${i % 20}'` : "'x0'"};`).join('\n')}
   return <div className={v${n - 1}}><Style>{\`${range(20).map((i) => `.x${i} {}`).join(' ')}\`}</Style></div>;
 }\n`],
+  'nested functions': [3, (n) => `${head}export function A() {
+${range(n).map((i) => `const f${i} = () => {`).join('\n')}
+return <i className="a" />;
+${range(n).map(() => '};').join('\n')}
+  return <b className="a"><Style>{'.a {}'}</Style></b>;
+}\n`],
 };
 
 for (const [name, [base, make]] of Object.entries(shapes)) {

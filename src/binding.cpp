@@ -7,6 +7,7 @@
 
 #include "lib/napi/convert.h"
 #include "lib/napi/exports.h"
+#include "lib/napi/script_function.h"
 #include "src/transform.h"
 
 namespace vantle {
@@ -40,10 +41,17 @@ HostResult<std::string> css_out_dir_from_js(napi_env env, napi_value options) {
   return std::move(text.value());
 }
 
-// Sets a property to a new host string made from `text`, which is released right after.
-MaybeHostError set_text_field(napi_env env, napi_value object, std::string_view name, std::string text) {
+// A new host string made from `text`, which is released right after, so that a large result's texts are
+// not all held twice at once.
+HostResult<napi_value> released_host_string(napi_env env, std::string& text) {
   auto value = napi::make_host_string(env, text);
   text = std::string();
+  return value;
+}
+
+// Sets a property to a new host string made from `text`, which is released right after.
+MaybeHostError set_text_field(napi_env env, napi_value object, std::string_view name, std::string text) {
+  auto value = released_host_string(env, text);
   if (!value.ok()) return std::move(value.error());
   return napi::set_js_field(env, object, name, value.value());
 }
@@ -74,7 +82,29 @@ HostResult<napi_value> log_entries_to_js(napi_env env, std::vector<LogEntry> ent
   return array;
 }
 
+// The usual result, with every property, made as one object literal.
+constexpr napi::ScriptFunction kCompleteResult{
+    "(function (code, sourcemap, css, logs, generatedCssName) {\n"
+    "  return { code, sourcemap, css, logs, generatedCssName };\n"
+    "})"};
+
+HostResult<napi_value> complete_result_to_js(napi_env env, TransformResult result) {
+  auto code = released_host_string(env, result.code);
+  if (!code.ok()) return code;
+  auto sourcemap = released_host_string(env, *result.sourcemap);
+  if (!sourcemap.ok()) return sourcemap;
+  auto css = released_host_string(env, result.css);
+  if (!css.ok()) return css;
+  auto logs = log_entries_to_js(env, std::move(result.logs));
+  if (!logs.ok()) return logs;
+  auto name = released_host_string(env, *result.generated_css_name);
+  if (!name.ok()) return name;
+  return napi::call_script_function(
+      env, kCompleteResult, {code.value(), sourcemap.value(), css.value(), logs.value(), name.value()});
+}
+
 HostResult<napi_value> result_object_to_js(napi_env env, TransformResult result) {
+  if (result.sourcemap && result.generated_css_name) return complete_result_to_js(env, std::move(result));
   auto object = create_object(env, "Failed to create napi Object");
   if (!object.ok()) return std::move(object.error());
   const napi_value target = object.value();

@@ -68,4 +68,18 @@ bool ClassAttributeMatcher::matches(std::string_view name) const {
   });
 }
 
+std::shared_ptr<const ClassAttributeMatcher> shared_class_attribute_matcher(
+    const std::vector<std::string>& entries) {
+  struct Cached {
+    std::vector<std::string> entries;
+    std::shared_ptr<const ClassAttributeMatcher> matcher;
+  };
+  thread_local Cached cached;
+  if (!cached.matcher || cached.entries != entries) {
+    cached.matcher = std::make_shared<const ClassAttributeMatcher>(entries);
+    cached.entries = entries;
+  }
+  return cached.matcher;
+}
+
 }  // namespace vantle

@@ -32,4 +32,9 @@ class ClassAttributeMatcher {
   std::vector<Entry> entries_;
 };
 
+// The matcher for `entries`, made once for as long as this thread's calls keep passing the same list:
+// the list comes from the options, which a build passes unchanged to every call.
+std::shared_ptr<const ClassAttributeMatcher> shared_class_attribute_matcher(
+    const std::vector<std::string>& entries);
+
 }  // namespace vantle

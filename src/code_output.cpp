@@ -37,9 +37,9 @@ std::optional<PrintedCode> print_code(const js::Program& program, std::string_vi
   options.source_map = true;
   options.source_name = file_path;
   options.include_source_content = true;
-  js::PrintResult printed = js::print_program(program, source, options);
+  js::PrintedProgram printed = js::print_program_with_map(program, source, options);
   if (printed.too_deep) return std::nullopt;
-  return PrintedCode{std::move(printed.code), std::move(printed.source_map)};
+  return PrintedCode{std::move(printed.code), std::move(*printed.source_map)};
 }
 
 }  // namespace vantle

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lib/js/ast.h"
+#include "lib/js/source_map.h"
 #include "lib/util/arena.h"
 
 namespace vantle {
@@ -17,11 +18,11 @@ void insert_stylesheet_import(js::Program& program, util::Arena& arena, std::str
 
 struct PrintedCode {
   std::string code;
-  std::optional<std::string> sourcemap;
+  js::SourceMap sourcemap;  // encoded by js::source_map_json once the tree is released
 };
 
-// Prints the program with a source map whose one source is `file_path` with the original text; none when
-// the tree nests too deeply to print.
+// Prints the program with a source map whose one source is `file_path` with the original text (the map
+// refers to `source`); none when the tree nests too deeply to print.
 std::optional<PrintedCode> print_code(const js::Program& program, std::string_view source,
                                       const std::string& file_path);
 

@@ -23,8 +23,9 @@ std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::st
     return "Failed to parse CSS: " + (parsed.error ? parsed.error->display(source_name) : std::string());
   }
 
-  // The targets of the query "defaults", resolved for every compile.
-  css::lower_for_targets(*parsed.sheet, css::default_browser_targets());
+  // The targets of the query "defaults": the module's data never changes, so they are resolved once.
+  static const std::optional<css::BrowserTargets> kTargets = css::default_browser_targets();
+  css::lower_for_targets(*parsed.sheet, kTargets);
 
   css::PrintOptions print_options;
   if (css_modules) print_options.scoped_hash = hash_css_module_name(source_name);

@@ -62,7 +62,6 @@ bool StyleTagCollector::is_style_element(const js::JSXElement& element) const {
 
 void StyleTagCollector::visit_jsx_element(js::JSXElement& element) {
   if (is_style_element(element)) {
-    found = true;
     starts.push_back(element.start);
     pieces.push_back({children_css(element), has_global_attribute(*element.opening_element)});
   }

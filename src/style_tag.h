@@ -22,7 +22,6 @@ class StyleTagCollector : public js::Visitor {
 
   std::vector<js::SourceOffset> starts;  // the start of every element found, in document order
   std::vector<StylePiece> pieces;        // one per element, same order
-  bool found = false;
 
  private:
   bool is_style_element(const js::JSXElement& element) const;

@@ -59,6 +59,55 @@ std::vector<std::string> compile_styles(TransformVisitor& visitor, const std::st
   return std::move(compiled.compiled_css);
 }
 
+// The compiled stylesheets of a file; the scope analysis and the visitor's maps are released on return,
+// before the program is printed. None when the tree is too deep (logged); empty when there are no styles.
+std::optional<std::vector<std::string>> rewrite_program(js::Program& program, util::Arena& arena,
+                                                        const std::string& file_path,
+                                                        const TransformOptions& options,
+                                                        const std::optional<CssCallback>& css_callback,
+                                                        napi_env env) {
+  const js::ScopeAnalysis scope(program);
+  TransformVisitor visitor(scope, arena, options.class_name_list);
+
+  if (!scope.complete() || !walk_program(visitor, program, VisitMode::Collect))
+    return reject_deep_tree(file_path);
+  std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
+  if (compiled_css.empty()) return compiled_css;
+  if (!walk_program(visitor, program, VisitMode::StripAndRewrite)) return reject_deep_tree(file_path);
+  // The third walk only rewrites initialisers of identifiers the second one met as class values; the
+  // second walk covered the same tree, so skipping the third cannot hide a depth problem.
+  if (visitor.has_class_references() && !walk_program(visitor, program, VisitMode::RewriteVariables))
+    return reject_deep_tree(file_path);
+  return compiled_css;
+}
+
+struct RewrittenFile {
+  std::vector<std::string> compiled_css;
+  std::string generated_css_name;
+  PrintedCode printed;
+};
+
+// Everything that needs the tree; the tree is released on return, before the source map is encoded.
+std::optional<RewrittenFile> rewrite_file(const std::string& code, const std::string& file_path,
+                                          js::SourceType source_type, const TransformOptions& options,
+                                          const std::optional<CssCallback>& css_callback, napi_env env) {
+  // Syntax errors are not reported: the passes run over whatever program the parser returns.
+  util::Arena arena;
+  js::Program& program = *js::parse(code, source_type, arena).program;
+  std::optional<std::vector<std::string>> compiled_css =
+      rewrite_program(program, arena, file_path, options, css_callback, env);
+  if (!compiled_css || compiled_css->empty()) return std::nullopt;
+
+  remove_marker_statements(program);
+  std::string generated_css_name =
+      css_file_name(file_path, options.append_timestamp_to_css_file.value_or(false));
+  write_css_file(options.css_out_dir, generated_css_name, *compiled_css);
+  insert_stylesheet_import(program, arena, generated_css_name);
+  std::optional<PrintedCode> printed = print_code(program, code, file_path);
+  if (!printed) return reject_deep_tree(file_path);
+  return RewrittenFile{std::move(*compiled_css), std::move(generated_css_name), std::move(*printed)};
+}
+
 }  // namespace
 
 std::optional<TransformResult> run_transform(std::string code, std::string file_path,
@@ -70,36 +119,17 @@ std::optional<TransformResult> run_transform(std::string code, std::string file_
     log_message("Failed to determine source type from file path: " + file_path, LogLevel::Error);
     return std::nullopt;
   }
-
-  // Syntax errors are not reported: the passes run over whatever program the parser returns.
-  util::Arena arena;
-  js::Program& program = *js::parse(code, *source_type, arena).program;
-  const js::ScopeAnalysis scope(program);
-  TransformVisitor visitor(scope, arena, options.class_name_list);
-
-  if (!scope.complete() || !walk_program(visitor, program, VisitMode::Collect))
-    return reject_deep_tree(file_path);
-  std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
-  if (compiled_css.empty()) return std::nullopt;
-  if (!walk_program(visitor, program, VisitMode::StripAndRewrite) ||
-      !walk_program(visitor, program, VisitMode::RewriteVariables)) {
-    return reject_deep_tree(file_path);
-  }
-
-  remove_marker_statements(program);
-  std::string generated_css_name =
-      css_file_name(file_path, options.append_timestamp_to_css_file.value_or(false));
-  write_css_file(options.css_out_dir, generated_css_name, compiled_css);
-  insert_stylesheet_import(program, arena, generated_css_name);
-  std::optional<PrintedCode> printed = print_code(program, code, file_path);
-  if (!printed) return reject_deep_tree(file_path);
+  std::optional<RewrittenFile> rewritten =
+      rewrite_file(code, file_path, *source_type, options, css_callback, env);
+  if (!rewritten) return std::nullopt;
 
   TransformResult result;
-  result.code = std::move(printed->code);
-  result.sourcemap = std::move(printed->sourcemap);
-  result.css = join_compiled_css(compiled_css);
+  result.code = std::move(rewritten->printed.code);
+  result.sourcemap = js::source_map_json(rewritten->printed.sourcemap);
+  rewritten->printed.sourcemap = {};
+  result.css = join_compiled_css(rewritten->compiled_css);
   result.logs = take_log_entries();
-  result.generated_css_name = std::move(generated_css_name);
+  result.generated_css_name = std::move(rewritten->generated_css_name);
   return result;
 }
 

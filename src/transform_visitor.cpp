@@ -14,8 +14,10 @@ const ClassNameMap& empty_class_name_map() {
   return empty;
 }
 
-std::vector<std::string> class_attribute_entries(const std::optional<std::vector<std::string>>& option) {
-  return option ? *option : std::vector<std::string>{"className", "class"};
+const std::vector<std::string>& class_attribute_entries(
+    const std::optional<std::vector<std::string>>& option) {
+  static const std::vector<std::string> kDefault{"className", "class"};
+  return option ? *option : kDefault;
 }
 
 // A declarator `name = init` whose binding is a plain identifier.
@@ -30,8 +32,8 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
                                    const std::optional<std::vector<std::string>>& class_name_list)
     : properties(scope, arena),
       scope_(scope),
-      class_attributes_(class_attribute_entries(class_name_list)),
-      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, class_attributes_} {}
+      class_attributes_(shared_class_attribute_matcher(class_attribute_entries(class_name_list))),
+      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, *class_attributes_} {}
 
 void TransformVisitor::start_pass(VisitMode mode) {
   mode_ = mode;
@@ -63,14 +65,33 @@ void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declarati
   walk_import_declaration(declaration);
 }
 
+// A function nested in the body last walked for Style elements takes its elements from that walk: they
+// are the ones that start inside its own statements. The tree has not changed in between (the first walk
+// only replaces subtrees it then leaves), so this is what a walk of its own would find, without walking
+// every body once per enclosing function.
 void TransformVisitor::collect_style_tags(js::NodeList<js::Node>& statements, ComponentKey function_start) {
-  StyleTagCollector collector(scope_, style_symbols_);
-  for (js::Node* statement : statements) collector.walk_statement(statement);
-  nested_walk_too_deep_ |= collector.depth_exceeded();
   if (current_class_) enclosing_classes_[function_start] = *current_class_;
-  if (!collector.found) return;
-  style_tag_starts_.insert(collector.starts.begin(), collector.starts.end());
-  component_styles[current_class_.value_or(function_start)] = std::move(collector.pieces);
+  if (statements.empty()) return;
+  const js::SourceOffset begin = statements[0]->start;
+  const js::SourceOffset end = statements[statements.size() - 1]->end;
+  StyleElements found;
+  if (begin < end && walked_body_.begin <= begin && end <= walked_body_.end) {
+    for (size_t i = 0; i < walked_body_.elements.starts.size(); ++i) {
+      const js::SourceOffset start = walked_body_.elements.starts[i];
+      if (start < begin || start >= end) continue;
+      found.starts.push_back(start);
+      found.pieces.push_back(walked_body_.elements.pieces[i]);
+    }
+  } else {
+    StyleTagCollector collector(scope_, style_symbols_);
+    for (js::Node* statement : statements) collector.walk_statement(statement);
+    nested_walk_too_deep_ |= collector.depth_exceeded();
+    found = {collector.starts, collector.pieces};
+    walked_body_ = {begin, end, {std::move(collector.starts), std::move(collector.pieces)}};
+  }
+  if (found.starts.empty()) return;
+  style_tag_starts_.insert(found.starts.begin(), found.starts.end());
+  component_styles[current_class_.value_or(function_start)] = std::move(found.pieces);
 }
 
 void TransformVisitor::rewrite_function_body(js::NodeList<js::Node>& statements,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,8 @@ class TransformVisitor : public js::Visitor {
 
   // Whether a walk, this one or one started from a hook, skipped a subtree nested beyond the depth limit.
   bool too_deep() const { return depth_exceeded() || nested_walk_too_deep_; }
+  // Whether the second walk met identifiers used as class values, the only thing the third walk acts on.
+  bool has_class_references() const { return !class_references_.empty(); }
 
   // Filled by the first walk.
   VantlePropertyCollector properties;
@@ -59,9 +62,21 @@ class TransformVisitor : public js::Visitor {
   // The class-name map of a function: its class's map when it lies in a class, else its own.
   const ClassNameMap* lookup_component_classes(ComponentKey key) const;
 
+  // The Style elements of a function body: their starts and pieces, in document order.
+  struct StyleElements {
+    std::vector<js::SourceOffset> starts;
+    std::vector<StylePiece> pieces;
+  };
+  // The body last walked for Style elements by the first walk: the source range of its statements.
+  struct WalkedBody {
+    js::SourceOffset begin = 0;
+    js::SourceOffset end = 0;
+    StyleElements elements;
+  };
+
   VisitMode mode_ = VisitMode::Collect;
   const js::ScopeAnalysis& scope_;
-  ClassAttributeMatcher class_attributes_;
+  std::shared_ptr<const ClassAttributeMatcher> class_attributes_;
   std::optional<ComponentKey> current_class_;
   std::vector<js::SymbolIndex> style_symbols_;
   std::vector<js::SymbolIndex> class_helper_symbols_;
@@ -72,6 +87,7 @@ class TransformVisitor : public js::Visitor {
   // The third walk's index: each symbol's first reference in `class_references_`.
   std::unordered_map<js::SymbolIndex, ClassReference> first_references_;
   RewriteContext rewrite_context_;
+  WalkedBody walked_body_;
   bool nested_walk_too_deep_ = false;
 };
 

@@ -19,8 +19,7 @@ std::string number_fields(const Value& token, float value, const char* value_nam
   std::string number;
   serialize_number(value, true, false, number);
   if (number.find_first_of(".e") == std::string::npos) number += ".0";
-  std::string integer =
-      token.is_integer ? "Some(" + std::to_string(static_cast<long long>(token.number)) + ")" : "None";
+  std::string integer = token.is_integer ? "Some(" + std::to_string(token.int_value) + ")" : "None";
   return std::string("{ has_sign: ") + (token.has_sign ? "true" : "false") + ", " + value_name + ": " +
          number + ", int_value: " + integer;
 }

@@ -3,12 +3,15 @@
 #include <span>
 
 #include "lib/css/ascii.h"
+#include "lib/css/at_rule_preludes.h"
 #include "lib/css/component_values.h"
 #include "lib/css/declaration_checks.h"
 #include "lib/css/media_query.h"
 #include "lib/css/nesting.h"
 #include "lib/css/parse_error.h"
+#include "lib/css/property_rule.h"
 #include "lib/css/selector_parser.h"
+#include "lib/css/supports_condition.h"
 #include "lib/css/token_cursor.h"
 #include "lib/util/utf8.h"
 
@@ -334,27 +337,45 @@ class StyleSheetParser {
     }
   }
 
-  // "from", "to" and percentages, comma-separated; false for anything else (the keyframe is dropped).
+  // "from", "to", percentages and timeline ranges ("entry 10%"), comma-separated; false for anything
+  // else (the keyframe is dropped, as browsers drop it).
   static bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
     std::vector<Value> current;
+    auto finish = [&] {
+      bool single = current.size() == 1 &&
+                    (current[0].kind == ValueKind::Percentage || ascii_iequals(current[0].text, "from") ||
+                     ascii_iequals(current[0].text, "to"));
+      bool range =
+          current.size() == 2 && is_timeline_range(current[0]) && current[1].kind == ValueKind::Percentage;
+      if (!single && !range) return false;
+      if (current[0].kind == ValueKind::Ident) current[0].text = ascii_lower(current[0].text);
+      if (range) {
+        Value space;
+        space.kind = ValueKind::Whitespace;
+        current.insert(current.begin() + 1, std::move(space));
+      }
+      keyframe.keyframe_selectors.push_back(std::move(current));
+      current.clear();
+      return true;
+    };
     for (const Value& token : prelude) {
       if (is_whitespace(token)) continue;
       if (token.kind == ValueKind::Comma) {
-        if (current.size() != 1) return false;
-        keyframe.keyframe_selectors.push_back(std::move(current));
-        current.clear();
-        continue;
+        if (!finish()) return false;
+      } else if (token.kind == ValueKind::Ident || token.kind == ValueKind::Percentage) {
+        current.push_back(token);
+      } else {
+        return false;
       }
-      bool keyword = token.kind == ValueKind::Ident &&
-                     (ascii_iequals(token.text, "from") || ascii_iequals(token.text, "to"));
-      if (!keyword && token.kind != ValueKind::Percentage) return false;
-      Value copy = token;
-      if (keyword) copy.text = ascii_lower(copy.text);
-      current.push_back(std::move(copy));
     }
-    if (current.size() != 1) return false;
-    keyframe.keyframe_selectors.push_back(std::move(current));
-    return true;
+    return finish();
+  }
+
+  static bool is_timeline_range(const Value& token) {
+    if (token.kind != ValueKind::Ident) return false;
+    for (std::string_view name : {"cover", "contain", "entry", "exit", "entry-crossing", "exit-crossing"})
+      if (ascii_iequals(token.text, name)) return true;
+    return false;
   }
 
   // `parent`: the style rule this at-rule is nested in, or null.
@@ -365,11 +386,7 @@ class StyleSheetParser {
     if (auto kind = group_rule_kind(at.name)) {
       rule.kind = *kind;
       parse_group_prelude(rule, prelude, at);
-      if (!at.block && *kind != RuleKind::LayerBlock) {
-        // Only @layer has a statement form; the reference reports the missing block this way.
-        bool semicolon = at.prelude_end < at.end_offset;
-        fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
-      }
+      if (!at.block && *kind != RuleKind::LayerBlock) fail_missing_block(at);
       if (!at.block) {
         rule.kind = RuleKind::LayerStatement;
       } else if (parent) {
@@ -379,20 +396,20 @@ class StyleSheetParser {
       }
     } else if (is_keyframes(at.name)) {
       rule.kind = RuleKind::Keyframes;
-      if (prelude.size() != 1 ||
-          (prelude[0].kind != ValueKind::Ident && prelude[0].kind != ValueKind::String))
-        fail_prelude(at);
-      if (!at.block) fail("Unexpected end of input", at.prelude_end);
-      rule.name = prelude[0].text;
-      rule.keyframe_name_is_string = prelude[0].kind == ValueKind::String;
+      const Value& name = read_keyframes_name(at);
+      if (!at.block) fail_missing_block(at);
+      rule.name = name.text;
+      rule.keyframe_name_is_string = name.kind == ValueKind::String;
       parse_keyframes_block(*at.block, rule);
     } else if (auto descriptors = descriptor_rule_kind(at.name); descriptors && at.block) {
       rule.kind = *descriptors;
-      if (prelude.size() == 1 && prelude[0].kind == ValueKind::Ident) rule.name = prelude[0].text;
+      check_descriptor_prelude(rule, at);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, rule.kind == RuleKind::Page);
+      if (rule.kind == RuleKind::Property) check_property_rule(rule, at.block->end_offset);
     } else if (at.name == "font-feature-values" && at.block) {
       rule.kind = RuleKind::FontFeatureValues;
+      check_family_names(at.prelude, at.prelude_end);
       rule.prelude.assign(prelude.begin(), prelude.end());
       parse_declaration_block(*at.block, rule, true);
     } else if (at.name == "import" && !at.block) {
@@ -410,6 +427,43 @@ class StyleSheetParser {
     }
   }
 
+  // Only @layer has a statement form; the reference reports the missing block this way.
+  [[noreturn]] static void fail_missing_block(const AtRule& at) {
+    bool semicolon = at.prelude_end < at.end_offset;
+    fail("Unexpected token Semicolon", at.prelude_end + (semicolon ? 1 : 0));
+  }
+
+  // An identifier or a string.
+  static const Value& read_keyframes_name(const AtRule& at) {
+    TokenCursor c(at.prelude, at.prelude_end);
+    uint32_t start = c.offset();
+    c.skip_whitespace();
+    if (!c.is(ValueKind::Ident) && !c.is(ValueKind::String)) {
+      if (c.at_end()) c.fail_unexpected();
+      fail("Unexpected token " + describe_token(c.peek()), start);
+    }
+    const Value& name = c.next();
+    if (name.kind == ValueKind::Ident) check_keyframes_name(name);
+    check_empty_prelude(c.rest(), at.prelude_end);
+    return name;
+  }
+
+  static void check_descriptor_prelude(Rule& rule, const AtRule& at) {
+    switch (rule.kind) {
+      case RuleKind::FontFace:
+      case RuleKind::ViewTransition:
+        return check_empty_prelude(at.prelude, at.prelude_end);
+      case RuleKind::Page:
+        return check_page_selectors(at.prelude, at.prelude_end);
+      case RuleKind::CounterStyle:
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::CounterStyle).text;
+        return;
+      default:  // @property, @font-palette-values
+        rule.name = read_prelude_name(at.prelude, at.prelude_end, PreludeName::Dashed).text;
+        return;
+    }
+  }
+
   [[noreturn]] static void fail_prelude(const AtRule& at) {
     if (at.prelude.empty() || trim(at.prelude).empty()) fail("Unexpected end of input", at.prelude_end);
     fail("Invalid @ rule prelude", at.name_end);
@@ -424,6 +478,7 @@ class StyleSheetParser {
       case RuleKind::Supports:
       case RuleKind::MozDocument:
         if (prelude.empty()) fail_prelude(at);
+        if (rule.kind == RuleKind::Supports) check_supports_condition(prelude, at.prelude_end);
         rule.prelude.assign(prelude.begin(), prelude.end());
         break;
       case RuleKind::Container:
@@ -431,6 +486,9 @@ class StyleSheetParser {
         break;
       case RuleKind::LayerBlock:
         parse_layer_names(rule, prelude, at);
+        break;
+      case RuleKind::StartingStyle:
+        check_empty_prelude(at.prelude, at.prelude_end);
         break;
       case RuleKind::Scope:
         parse_scope_prelude(rule, prelude, at);
@@ -442,6 +500,7 @@ class StyleSheetParser {
 
   static void parse_container_prelude(Rule& rule, std::span<const Value> prelude, const AtRule& at) {
     if (!prelude.empty() && prelude[0].kind == ValueKind::Ident && !ascii_iequals(prelude[0].text, "not")) {
+      check_container_name(prelude[0], at.prelude.front().offset);
       rule.name = prelude[0].text;
       prelude = trim(prelude.subspan(1));
     }
@@ -529,6 +588,7 @@ class StyleSheetParser {
     c.skip_whitespace();
     if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "supports")) {
       const Value& supports = c.next();
+      check_import_supports(supports);
       rule.prelude = supports.children;
     }
     rule.media = parse_media_query_list(c.rest(), at.prelude_end);
@@ -607,8 +667,9 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     }
     lower_nesting(sheet);
     result.sheet = std::move(sheet);
+    Locator locator(css);  // the warnings come in source order: one pass over the text locates them all
     for (const ParseFailure& warning : parser.warnings())
-      result.warnings.push_back(CssError{warning.message, locate(css, warning.offset)});
+      result.warnings.push_back(CssError{warning.message, locator.locate(warning.offset)});
   } catch (const ParseFailure& failure) {
     result.error = CssError{failure.message, locate(css, failure.offset)};
   }

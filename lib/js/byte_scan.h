@@ -1,5 +1,5 @@
 #pragma once
-// Word-at-a-time skipping over runs of plain ASCII (eight bytes per step, sixteen with SSE2).
+// Word-at-a-time skipping over runs of plain bytes (eight bytes per step, sixteen with SSE2).
 
 #include <bit>
 #include <cstdint>
@@ -21,9 +21,28 @@ inline uint64_t load(const char* p) {
   std::memcpy(&word, p, 8);
   return word;
 }
-inline bool has_byte(uint64_t word, unsigned char byte) {
-  uint64_t x = word ^ (ones * byte);
-  return ((x - ones) & ~x & highs) != 0;
+// The marks below set the high bit of each matching byte. A byte after a match may be marked too (the
+// subtraction borrows across it), so only the lowest mark is sure: it is the first match.
+inline uint64_t zero_bytes(uint64_t word) {
+  return (word - ones) & ~word & highs;
+}
+inline uint64_t bytes_equal(uint64_t word, unsigned char byte) {
+  return zero_bytes(word ^ (ones * byte));
+}
+// Bytes below `bound` (at most 0x80).
+inline uint64_t bytes_below(uint64_t word, unsigned char bound) {
+  return (word - ones * bound) & ~word & highs;
+}
+// The index of the first byte at or after `i` that `marks` picks (`is_stop` in a tail shorter than a
+// word); `size` when there is none.
+template <class Marks, class IsStop>
+size_t find_first(const char* text, size_t i, size_t size, Marks marks, IsStop is_stop) {
+  for (; i + 8 <= size; i += 8) {
+    uint64_t found = marks(load(text + i));
+    if (found) return i + std::countr_zero(found) / 8;
+  }
+  while (i < size && !is_stop(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
 }
 inline bool is_ascii_identifier_part(unsigned char c) {
   return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 ||
@@ -31,20 +50,22 @@ inline bool is_ascii_identifier_part(unsigned char c) {
 }
 }  // namespace byte_scan_detail
 
+// Marks (see above) of the bytes of a word that are non-ASCII, LF or CR.
+inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return (word & highs) | bytes_equal(word, '\n') | bytes_equal(word, '\r');
+}
+
 // The index of the first byte at or after `i` that is non-ASCII, LF or CR; `size` when there is none.
 inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t size) {
+  return byte_scan_detail::find_first(text, i, size, line_break_or_non_ascii_marks,
+                                      [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
+}
+
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
   using namespace byte_scan_detail;
-  while (i + 8 <= size) {
-    uint64_t word = load(text + i);
-    if ((word & highs) || has_byte(word, '\n') || has_byte(word, '\r')) break;
-    i += 8;
-  }
-  while (i < size) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 || c == '\n' || c == '\r') return i;
-    ++i;
-  }
-  return size;
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
 }
 
 // The index of the first byte at or after `i` that is not a space; `size` when there is none.
@@ -56,6 +77,25 @@ inline size_t skip_spaces(const char* text, size_t i, size_t size) {
     i += 8;
   }
   while (i < size && text[i] == ' ') ++i;
+  return i;
+}
+
+// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
+// none.
+inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8(quote), backslashes = _mm_set1_epi8('\\');
+  const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+  while (i + 16 <= size) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lfs), _mm_cmpeq_epi8(v, crs)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
+    i += 16;
+  }
+#endif
+  while (i < size && text[i] != quote && text[i] != '\\' && text[i] != '\n' && text[i] != '\r') ++i;
   return i;
 }
 

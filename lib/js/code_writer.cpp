@@ -6,32 +6,25 @@ namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
   if (source) {
-    source_lines_.emplace(*source);
+    source_positions_.emplace(*source);
     mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
   }
   out_.reserve(expected_size);
 }
 
-void CodeWriter::write(std::string_view text) {
-  indent_if_pending();
-  out_.append(text);
+void CodeWriter::count_written(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     size_t plain_end = find_line_break_or_non_ascii(text.data(), i, text.size());
     column_ += static_cast<uint32_t>(plain_end - i);
     i = plain_end;
     if (i == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+    size_t terminator = line_terminator_length(text, i);
+    if (terminator != 0) {
       ++line_;
       column_ = 0;
-    } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-               (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-                static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-      ++line_;
-      column_ = 0;
-      i += 2;
-    } else if (c != '\r') {
-      column_ += utf16_units_of_lead_byte(c);
+      i += terminator - 1;
+    } else {
+      column_ += utf16_units_of_lead_byte(static_cast<unsigned char>(text[i]));
     }
   }
 }
@@ -47,15 +40,12 @@ void CodeWriter::newline() {
   indent_pending_ = true;
 }
 
-void CodeWriter::map(uint32_t source_offset, std::string_view name) {
-  if (!source_lines_) return;
-  // A second unnamed mapping at one output position changes nothing: skip the lookups.
-  if (name.empty() && size() == last_map_size_) return;
+void CodeWriter::add_mapping(uint32_t source_offset, std::string_view name) {
   last_map_size_ = size();
   uint32_t name_index = name.empty() ? SourceMapBuilder::no_name : mappings_.name_index(name);
   TextPosition generated = position();
   if (indent_pending_) generated.column = level_;
-  mappings_.add(generated, source_lines_->position(source_offset), name_index);
+  mappings_.add(generated, source_positions_->position(source_offset), name_index);
 }
 
 SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string_view> source_content) && {

@@ -17,7 +17,28 @@ class CodeWriter {
   explicit CodeWriter(std::optional<std::string_view> source, size_t expected_size = 0);
 
   // Any text; line terminators in it (LF, CR, CRLF, U+2028, U+2029) start new generated lines.
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    indent_if_pending();
+    out_.append(text);
+    // Most texts are short identifiers: one branch-free pass tells whether all bytes are plain ASCII.
+    if (text.size() < 16) {
+      bool plain = true;
+      for (char c : text) plain &= static_cast<unsigned char>(c - 0x0E) < 0x72;  // 0x0E to 0x7F
+      if (plain) {
+        column_ += static_cast<uint32_t>(text.size());
+        return;
+      }
+    }
+    count_written(text);
+  }
+  // What `append` appends to the output string, as if written with `write`.
+  template <class Append>
+  void write_with(Append&& append) {
+    indent_if_pending();
+    size_t start = out_.size();
+    append(out_);
+    count_written(std::string_view(out_).substr(start));
+  }
   // ASCII text without line terminators: keywords, punctuation, numbers, most identifiers.
   void write_ascii(std::string_view text) {
     indent_if_pending();
@@ -51,12 +72,19 @@ class CodeWriter {
   TextPosition position() const { return {line_, column_}; }
 
   // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
-  void map(uint32_t source_offset, std::string_view name = {});
+  void map(uint32_t source_offset, std::string_view name = {}) {
+    if (!source_positions_) return;
+    // A second unnamed mapping at one output position changes nothing: skip the lookups.
+    if (name.empty() && size() == last_map_size_) return;
+    add_mapping(source_offset, name);
+  }
 
   std::string take_code() && { return std::move(out_); }
   SourceMap take_map(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
+  void add_mapping(uint32_t source_offset, std::string_view name);
+  void count_written(std::string_view text);  // moves the line and column past `text`
   void indent_if_pending() {
     if (!indent_pending_) return;
     indent_pending_ = false;
@@ -71,7 +99,7 @@ class CodeWriter {
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;
-  std::optional<LineIndex> source_lines_;
+  std::optional<SourcePositions> source_positions_;
   SourceMapBuilder mappings_;
 };
 

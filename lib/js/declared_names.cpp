@@ -15,9 +15,9 @@ std::uint8_t* DeclaredNames::find(std::size_t index, std::string_view name) {
 }
 
 std::uint8_t& DeclaredNames::slot(std::size_t index, std::string_view name) {
-  if (std::uint8_t* existing = find(index, name)) return *existing;
   Scope& scope = scopes_[index];
-  if (scope.large) return (*scope.large)[name];
+  if (scope.large) return scope.large->try_emplace(name, 0).first->second;  // one lookup, found or added
+  if (std::uint8_t* existing = find(index, name)) return *existing;
   std::size_t end = index + 1 < scopes_.size() ? scopes_[index + 1].begin : entries_.size();
   // Only the innermost scope grows in the array; an outer one (a var hoisted through blocks), or one
   // with many names, keeps its names in its map.

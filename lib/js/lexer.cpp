@@ -308,16 +308,6 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
-void Lexer::next() {
-  if (has_peeked_) {
-    has_peeked_ = false;
-    token_ = peeked_;
-    pos_ = peeked_pos_;
-    return;
-  }
-  scan_next();
-}
-
 void Lexer::scan_next() {
   if (diagnostics_.fatal) {
     token_.kind = TokenKind::EndOfFile;
@@ -346,45 +336,46 @@ const Token& Lexer::peek() {
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
   std::uint32_t p = from;
-  while (p < size_) {
+  for (;; ++p) {
+    p = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), p, size_));
+    if (p >= size_) break;
     unsigned char c = static_cast<unsigned char>(source_[p]);
     if (c == '\n' || c == '\r') break;
     if (c == 0xE2 && at(p + 1) == 0x80 && (at(p + 2) == 0xA8 || at(p + 2) == 0xA9)) break;
-    ++p;
   }
   comments_.push_back(Comment{CommentKind::Line, pos_, p});
   pos_ = p;
   return true;
 }
 
-void Lexer::skip_block_comment() {
-  std::uint32_t start = pos_;
-  std::uint32_t p = pos_ + 2;
-  for (;;) {
-    const void* star = std::memchr(source_.data() + p, '*', size_ - p);
-    std::uint32_t stop =
-        star ? static_cast<std::uint32_t>(static_cast<const char*>(star) - source_.data()) : size_;
-    if (!newline_) {
-      for (std::uint32_t i = p; i < stop; ++i) {
-        unsigned char c = static_cast<unsigned char>(source_[i]);
-        if (c == '\n' || c == '\r' ||
-            (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9))) {
-          newline_ = true;
-          break;
-        }
-      }
-    }
-    if (!star) return fail(start, "Unterminated comment");
-    if (at(stop + 1) == '/') {
-      pos_ = stop + 2;
-      comments_.push_back(Comment{CommentKind::Block, start, pos_});
-      return;
-    }
-    p = stop + 1;
+bool Lexer::has_line_terminator(std::uint32_t from, std::uint32_t to) const {
+  for (std::uint32_t i = from;; ++i) {
+    i = static_cast<std::uint32_t>(find_line_break_or_non_ascii(source_.data(), i, to));
+    if (i >= to) return false;
+    unsigned char c = static_cast<unsigned char>(source_[i]);
+    if (c == '\n' || c == '\r') return true;
+    if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) return true;
   }
 }
 
-void Lexer::skip_trivia() {
+void Lexer::skip_block_comment() {
+  std::uint32_t start = pos_;
+  // The comment ends at the first "/" after a "*" that is not the opening one ("/*/" is still open).
+  // Documentation comments hold far fewer slashes than stars.
+  std::uint32_t p = start + 3;
+  for (;;) {
+    const void* slash = p < size_ ? std::memchr(source_.data() + p, '/', size_ - p) : nullptr;
+    if (!slash) return fail(start, "Unterminated comment");
+    p = static_cast<std::uint32_t>(static_cast<const char*>(slash) - source_.data());
+    if (source_[p - 1] == '*') break;
+    ++p;
+  }
+  pos_ = p + 1;
+  if (!newline_) newline_ = has_line_terminator(start + 2, p - 1);
+  comments_.push_back(Comment{CommentKind::Block, start, pos_});
+}
+
+[[gnu::always_inline]] inline void Lexer::skip_trivia() {
   // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
   // at a time through skip_other_trivia().
   const char* text = source_.data();
@@ -451,7 +442,7 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   token_.end = pos_;
 }
 
-void Lexer::scan_token() {
+[[gnu::always_inline]] inline void Lexer::scan_token() {
   first_token_ = false;
   token_.start = pos_;
   token_.flags = newline_ ? kNewlineBefore : 0;
@@ -462,8 +453,7 @@ void Lexer::scan_token() {
   }
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
   if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
-  unsigned char c1 = at(pos_ + 1);
-  unsigned char c2 = at(pos_ + 2);
+  // One-byte punctuators first: they need no look at the bytes after them.
   switch (c) {
     case '{':
       return punctuator(TokenKind::LBrace, 1);
@@ -487,6 +477,12 @@ void Lexer::scan_token() {
       return punctuator(TokenKind::Tilde, 1);
     case '@':
       return punctuator(TokenKind::At, 1);
+    default:
+      break;
+  }
+  unsigned char c1 = at(pos_ + 1);
+  unsigned char c2 = at(pos_ + 2);
+  switch (c) {
     case '.':
       if (kCharClasses[c1] & kDigit) return scan_number();
       if (c1 == '.' && c2 == '.') return punctuator(TokenKind::Ellipsis, 3);
@@ -568,7 +564,7 @@ void Lexer::scan_identifier(std::uint32_t start) {
   if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
     return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(source_.substr(start, p - start), false);
+  finish_identifier_token(std::string_view(source_.data() + start, p - start), false);
 }
 
 void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
@@ -940,20 +936,16 @@ void Lexer::scan_string(unsigned char quote) {
   std::uint32_t start = pos_;
   std::uint32_t p = pos_ + 1;
   // Fast path: no escapes.
-  for (;;) {
-    if (p >= size_) return fail(start, "Unterminated string");
-    unsigned char c = static_cast<unsigned char>(source_[p]);
-    if (c == quote) {
-      pos_ = p + 1;
-      token_.kind = TokenKind::String;
-      token_.end = pos_;
-      token_.value = source_.substr(start + 1, p - start - 1);
-      return;
-    }
-    if (c == '\\') break;
-    if (c == '\n' || c == '\r') return fail(start, "Unterminated string");
-    ++p;
+  p = static_cast<std::uint32_t>(find_string_stop(source_.data(), p, size_, static_cast<char>(quote)));
+  if (p >= size_) return fail(start, "Unterminated string");
+  if (static_cast<unsigned char>(source_[p]) == quote) {
+    pos_ = p + 1;
+    token_.kind = TokenKind::String;
+    token_.end = pos_;
+    token_.value = std::string_view(source_.data() + start + 1, p - start - 1);
+    return;
   }
+  if (source_[p] != '\\') return fail(start, "Unterminated string");  // a line break
   buffer_.assign(source_.data() + start + 1, p - start - 1);
   pos_ = p;
   legacy_octal_escape_ = false;

@@ -23,7 +23,12 @@ class Lexer {
   std::string_view source() const { return source_; }
   std::string_view hashbang() const { return hashbang_; }
 
-  void next();
+  void next() {
+    if (!has_peeked_) return scan_next();
+    has_peeked_ = false;
+    token_ = peeked_;
+    pos_ = peeked_pos_;
+  }
   // The token after the current one, scanned once and kept until next() takes it.
   const Token& peek();
 
@@ -79,6 +84,8 @@ class Lexer {
   bool skip_other_trivia();
   bool skip_line_comment(std::uint32_t from);
   void skip_block_comment();
+  // Whether source[from, to) holds a line terminator (LF, CR, LS or PS).
+  bool has_line_terminator(std::uint32_t from, std::uint32_t to) const;
   void scan_token();
   void scan_identifier(std::uint32_t start);
   void scan_identifier_slow(std::uint32_t start, std::uint32_t resume);

@@ -398,9 +398,10 @@ Node* Parser::try_parse_arrow(bool conditional_consequent) {
     return parse_arrow_body(head);
   }
   if (!at_identifier() && !(tok().flags & kEscapedKeyword)) return nullptr;
-  Token n = peek();
-  if (n.kind == TokenKind::Arrow) {
-    if (n.newline_before()) return nullptr;
+  bool next_newline;
+  TokenKind next_kind = peek_kind_on_line(next_newline);
+  if (next_kind == TokenKind::Arrow) {
+    if (next_newline) return nullptr;
     auto* arrow = make<ArrowFunctionExpression>(NodeKind::ArrowFunctionExpression, s);
     auto* param = make<FormalParameter>(NodeKind::FormalParameter, s);
     std::uint32_t saved = context_;
@@ -411,8 +412,8 @@ Node* Parser::try_parse_arrow(bool conditional_consequent) {
     arrow->params.push_back(arena_, param);
     return parse_arrow_body(arrow);
   }
-  if (k == TokenKind::Async && !tok().escaped() && !n.newline_before()) {
-    if (n.kind == TokenKind::LParen || (type_.typescript && n.kind == TokenKind::Less)) {
+  if (k == TokenKind::Async && !tok().escaped() && !next_newline) {
+    if (next_kind == TokenKind::LParen || (type_.typescript && next_kind == TokenKind::Less)) {
       if (not_arrow_.count(s)) return nullptr;
       ArrowFunctionExpression* head = try_parse([&]() -> ArrowFunctionExpression* {
         next();  // async
@@ -424,7 +425,7 @@ Node* Parser::try_parse_arrow(bool conditional_consequent) {
       }
       return parse_arrow_body(head);
     }
-    if (is_identifier_name(n.kind) && !is_reserved_word(n.kind)) {
+    if (is_identifier_name(next_kind) && !is_reserved_word(next_kind)) {
       // `async x => x`
       Lexer::State st = lexer_.save();
       lexer_.next();

@@ -1,6 +1,9 @@
 #include "lib/js/parser.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lib/js/parser_impl.h"
 
@@ -14,7 +17,18 @@ std::size_t find_invalid_utf8(std::string_view text) {
   std::size_t i = 0;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   while (i < n) {
-    // Source text is mostly ASCII: test 32 bytes, then 8, at a time.
+    // Source text is mostly ASCII: test 64 bytes (SSE2) or 32, then 8, at a time.
+#if defined(__SSE2__)
+    if (i + 64 <= n) {
+      const auto* block = reinterpret_cast<const __m128i*>(s + i);
+      __m128i bits = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                  _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+      if (!_mm_movemask_epi8(bits)) {
+        i += 64;
+        continue;
+      }
+    }
+#endif
     if (i + 32 <= n) {
       std::uint64_t chunk[4];
       std::memcpy(chunk, s + i, 32);
@@ -109,19 +123,7 @@ ParseResult parse(std::string_view source, SourceType type, util::Arena& arena) 
   return parser.run();
 }
 
-void Parser::next() {
-  prev_end_ = lexer_.token().end;
-  lexer_.next();
-}
-
-bool Parser::eat(TokenKind k) {
-  if (kind() != k) return false;
-  next();
-  return true;
-}
-
-void Parser::expect(TokenKind k) {
-  if (kind() == k) return next();
+void Parser::expect_other(TokenKind k) {
   if (k == TokenKind::Greater && (kind() == TokenKind::ShiftRight || kind() == TokenKind::ShiftRight3))
     return;
   std::string message = "Expected '";
@@ -174,12 +176,9 @@ Token Parser::peek() {
   return lexer_.peek();
 }
 
-bool Parser::enter() {
-  if (++depth_ > kMaxNestingDepth) {
-    error(start(), "Nesting is too deep");
-    return false;
-  }
-  return true;
+bool Parser::too_deep() {
+  error(start(), "Nesting is too deep");
+  return false;
 }
 
 void Parser::rewind(const Checkpoint& c) {
@@ -256,21 +255,7 @@ void Parser::add_exported_declaration(Node* declaration) {
 // ---------------------------------------------------------------------------------------------------------
 // Names
 
-bool Parser::at_identifier() const {
-  TokenKind k = kind();
-  if (k == TokenKind::Identifier) return true;
-  if (is_contextual_word(k)) {
-    if (k == TokenKind::Await) return !has(kAwait) && !has(kStaticBlock);
-    return true;
-  }
-  if (is_strict_reserved_word(k)) {
-    if (k == TokenKind::Yield) return !has(kYield) && !has(kStrict);
-    return !has(kStrict);
-  }
-  return false;
-}
-
-void Parser::check_identifier(const Token& t) {
+void Parser::check_reserved_identifier(const Token& t) {
   if (t.flags & kEscapedKeyword) {
     // An escaped word is an identifier unless the word is reserved here.
     std::string_view name = t.value;

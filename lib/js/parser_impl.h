@@ -66,9 +66,20 @@ class Parser {
   const Token& tok() const { return lexer_.token(); }
   SourceOffset start() const { return lexer_.token().start; }
   bool at(TokenKind k) const { return lexer_.kind() == k; }
-  void next();
-  bool eat(TokenKind k);
-  void expect(TokenKind k);
+  void next() {
+    prev_end_ = lexer_.token().end;
+    lexer_.next();
+  }
+  bool eat(TokenKind k) {
+    if (kind() != k) return false;
+    next();
+    return true;
+  }
+  void expect(TokenKind k) {
+    if (kind() == k) return next();
+    expect_other(k);
+  }
+  void expect_other(TokenKind k);    // expect() when the current token is not `k`
   void expect_closing(TokenKind k);  // `>` for type argument lists, splitting `>>`
   void consume_semicolon();          // with automatic semicolon insertion
   bool can_insert_semicolon() const;
@@ -77,7 +88,15 @@ class Parser {
   bool failed() const { return diagnostics_.fatal; }
   TokenKind peek_kind();
   Token peek();
-  bool enter();  // nesting guard; false (with an error) past the limit
+  // The kind and line break of the token after the current one, without copying it.
+  TokenKind peek_kind_on_line(bool& newline_before) {
+    const Token& t = lexer_.peek();
+    newline_before = t.newline_before();
+    return t.kind;
+  }
+  // Nesting guard; false (with an error) past the limit.
+  bool enter() { return ++depth_ <= kMaxNestingDepth || too_deep(); }
+  bool too_deep();
   void leave() { --depth_; }
   bool has(Context c) const { return context_ & c; }
   // The source slice of a node or token.
@@ -91,13 +110,30 @@ class Parser {
   }
 
   // ---- names
-  bool at_identifier() const;  // an identifier usable as a reference/binding here
+  // An identifier usable as a reference/binding here.
+  bool at_identifier() const {
+    TokenKind k = kind();
+    if (k == TokenKind::Identifier) return true;
+    if (is_contextual_word(k)) {
+      if (k == TokenKind::Await) return !has(kAwait) && !has(kStaticBlock);
+      return true;
+    }
+    if (is_strict_reserved_word(k)) {
+      if (k == TokenKind::Yield) return !has(kYield) && !has(kStrict);
+      return !has(kStrict);
+    }
+    return false;
+  }
   IdentifierReference* parse_identifier_reference();
   BindingIdentifier* parse_binding_identifier();
   IdentifierName* parse_identifier_name();
   PrivateIdentifier* parse_private_identifier();  // at a `#name` token
   Node* parse_member_property();                  // `#name` or a name after `.`
-  void check_identifier(const Token& t);
+  // Reports an escaped keyword or an `await` where the word is reserved.
+  void check_identifier(const Token& t) {
+    if ((t.flags & kEscapedKeyword) || t.kind == TokenKind::Await) check_reserved_identifier(t);
+  }
+  void check_reserved_identifier(const Token& t);
   void check_binding_name(std::string_view name, SourceOffset offset);
   StringLiteral* parse_string_literal();
 

@@ -29,9 +29,7 @@ void Printer::property_key(const Node* key, bool computed) {
       name(key, key->as<IdentifierName>()->name);
       return;
     case NodeKind::PrivateIdentifier:
-      begin(key);
-      out_.write_char('#');
-      out_.write(key->as<PrivateIdentifier>()->name);
+      name(key, key->as<PrivateIdentifier>()->name, "#");
       return;
     default:
       expression(key, Level::Lowest);

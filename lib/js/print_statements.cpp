@@ -248,8 +248,7 @@ void Printer::statement(const Node* node) {
       text(node->kind == NodeKind::BreakStatement ? "break" : "continue");
       if (label) {
         space();
-        out_.map(label->start, label->name);
-        out_.write(label->name);
+        name(label, label->name);
       }
       semicolon();
       return;

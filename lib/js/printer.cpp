@@ -1,5 +1,7 @@
 #include "lib/js/printer.h"
 
+#include <algorithm>
+
 #include "lib/js/printer_internal.h"
 #include "lib/js/string_literal.h"
 
@@ -28,7 +30,8 @@ Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comm
     : source_(source),
       out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
            source.size() + source.size() / 4),
-      comments_(comments) {}
+      comments_(comments),
+      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {}
 
 void Printer::print_program(const Program& program) {
   if (!program.hashbang.empty()) {
@@ -37,7 +40,13 @@ void Printer::print_program(const Program& program) {
     out_.newline();
   }
   directives(program.directives);
-  if (!program.directives.empty() && !program.body.empty()) newline_before(program.body[0]->start);
+  auto from_source = std::find_if(program.body.begin(), program.body.end(),
+                                  [](const Node* s) { return s->end != s->start; });
+  SourceOffset first_start = from_source == program.body.end() ? UINT32_MAX : (*from_source)->start;
+  if (!program.directives.empty() && !program.body.empty()) newline_before(first_start);
+  // Statements that a pass put first (an inserted import) come after the comments that open the file, so
+  // that a licence, a pragma or a tool directive stays at the top.
+  if (from_source != program.body.begin()) flush_comments(first_start);
   statement_list(program.body, program.directives.empty());
   newline_before(UINT32_MAX);
   flush_comments(UINT32_MAX);
@@ -87,15 +96,13 @@ void Printer::print_comment(const Comment& comment) {
   }
 }
 
-void Printer::flush_comments(SourceOffset before) {
-  if (!comments_) return;
-  while (next_comment_ < comments_->size() && (*comments_)[next_comment_].start < before) {
-    print_comment((*comments_)[next_comment_++]);
-  }
+void Printer::print_comments_before(SourceOffset before) {
+  while (has_comment_before(before)) print_next_comment();
 }
 
-bool Printer::has_comment_before(SourceOffset pos) const {
-  return comments_ && next_comment_ < comments_->size() && (*comments_)[next_comment_].start < pos;
+void Printer::print_next_comment() {
+  print_comment((*comments_)[next_comment_++]);
+  next_comment_start_ = next_comment_ < comments_->size() ? (*comments_)[next_comment_].start : UINT32_MAX;
 }
 
 bool Printer::pending_comment_has_line_break(SourceOffset before) const {
@@ -108,9 +115,7 @@ bool Printer::pending_comment_has_line_break(SourceOffset before) const {
 }
 
 void Printer::newline_before(SourceOffset before) {
-  while (has_comment_before(before) && !starts_own_line(source_, (*comments_)[next_comment_].start)) {
-    print_comment((*comments_)[next_comment_++]);
-  }
+  while (has_comment_before(before) && !starts_own_line(source_, next_comment_start_)) print_next_comment();
   if (!out_.at_line_start()) out_.newline();
 }
 
@@ -127,15 +132,20 @@ void Printer::begin(const Node* node) {
   out_.map(node->start);
 }
 
-void Printer::name(const Node* node, std::string_view text) {
-  if (node->end != node->start) {
-    flush_comments(node->start);
-    // Declared names go into the map's names when the source spells them the same way (references would
-    // multiply the lookups and tell nothing more about an output that keeps every name).
-    bool named =
-        node->kind == NodeKind::BindingIdentifier && node->end - node->start == text.size() &&
-        (text.data() == source_.data() + node->start || source_.substr(node->start, text.size()) == text);
-    out_.map(node->start, named ? text : std::string_view());
+void Printer::name(const Node* node, std::string_view text, std::string_view prefix) {
+  bool from_source = node->end != node->start;
+  if (from_source) flush_comments(node->start);
+  if (!prefix.empty()) {
+    if (from_source) out_.map(node->start);
+    out_.write_ascii(prefix);
+  }
+  if (from_source) {
+    // The map names every identifier that the source spells as printed (not one written with escapes or
+    // renamed by a pass).
+    SourceOffset at = node->start + static_cast<SourceOffset>(prefix.size());
+    bool spelled = node->end - at == text.size() &&
+                   (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
+    out_.map(at, spelled ? text : std::string_view());
   }
   out_.write(text);
 }
@@ -152,15 +162,14 @@ void Printer::substitution_end(const Node* template_node, const TemplateElement*
 
 void Printer::string_literal(const StringLiteral* literal) {
   begin(literal);
-  std::string quoted;
-  append_string_literal(quoted, literal->value);
-  out_.write(quoted);
+  out_.write_with([&](std::string& out) { append_string_literal(out, literal->value); });
 }
 
-PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {
+PrintedProgram print_program_with_map(const Program& program, std::string_view source,
+                                      const PrintOptions& options) {
   Printer printer(source, &program.comments, options.source_map);
   printer.print_program(program);
-  PrintResult result;
+  PrintedProgram result;
   if (printer.too_deep_) {
     result.too_deep = true;
     return result;
@@ -168,10 +177,18 @@ PrintResult print_program(const Program& program, std::string_view source, const
   if (options.source_map) {
     std::optional<std::string_view> content;
     if (options.include_source_content) content = source;
-    SourceMap map = std::move(printer).take_map(options.source_name, content);
-    result.source_map = source_map_json(map);
+    result.source_map = std::move(printer).take_map(options.source_name, content);
   }
   result.code = std::move(printer).take_code();
+  return result;
+}
+
+PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options) {
+  PrintedProgram printed = print_program_with_map(program, source, options);
+  PrintResult result;
+  result.too_deep = printed.too_deep;
+  if (printed.source_map) result.source_map = source_map_json(*printed.source_map);
+  result.code = std::move(printed.code);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lib/js/ast.h"
+#include "lib/js/source_map.h"
 
 namespace vantle::js {
 
@@ -25,5 +26,15 @@ struct PrintResult {
 // from their values, template and JSX text from their raw texts, every comment kept. `source` is the text
 // the program's positions and comments refer to.
 PrintResult print_program(const Program& program, std::string_view source, const PrintOptions& options);
+
+// The same print with the source map left as a structure, so that a caller can release the tree before
+// the map's JSON text is made (the two together are the largest part of a big file's peak memory).
+struct PrintedProgram {
+  std::string code;
+  std::optional<SourceMap> source_map;  // when asked for; its sourcesContent refers to `source`
+  bool too_deep = false;                // as in PrintResult
+};
+PrintedProgram print_program_with_map(const Program& program, std::string_view source,
+                                      const PrintOptions& options);
 
 }  // namespace vantle::js

@@ -8,6 +8,7 @@
 
 #include "lib/js/ast.h"
 #include "lib/js/code_writer.h"
+#include "lib/util/stack_guard.h"
 
 namespace vantle::js {
 
@@ -50,8 +51,8 @@ enum ExprFlags : unsigned {
   ForbidCall = 2  // inside the callee of `new`: a call would take the arguments
 };
 
-// Deeper nesting than this is not printed (the result reports it): the printer recurses along the tree,
-// except along operator and access chains.
+// Deeper nesting than this, or than the thread's stack allows, is not printed (the result reports it): the
+// printer recurses along the tree, except along operator and access chains.
 inline constexpr int kMaxPrintDepth = 3000;
 
 class Printer {
@@ -69,18 +70,21 @@ class Printer {
   // neither.
   void begin(const Node* node);
   void begin_at(SourceOffset pos);
-  void flush_comments(SourceOffset before);
+  void flush_comments(SourceOffset before) {
+    if (next_comment_start_ < before) print_comments_before(before);
+  }
   // Prints the comments before `before` that sit on the line of the code before them, then a new line.
   void newline_before(SourceOffset before);
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
-  void name(const Node* node, std::string_view name);  // an identifier, mapped with its name
+  // An identifier, mapped with its name; `prefix` is written before it (the `#` of a private name).
+  void name(const Node* node, std::string_view name, std::string_view prefix = {});
   void string_literal(const StringLiteral* literal);
   void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
   // The `}` of a template substitution, after the comments inside it (none may land in the text).
   void substitution_end(const Node* template_node, const TemplateElement* next);
-  bool has_comment_before(SourceOffset pos) const;
+  bool has_comment_before(SourceOffset pos) const { return next_comment_start_ < pos; }
   bool pending_comment_has_line_break(SourceOffset before) const;
 
   // --- statements (print_statements.cpp)
@@ -154,9 +158,9 @@ class Printer {
     ~Nesting() { --printer_.depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
-    // True (and recorded) when this level is one too many.
+    // True (and recorded) when this level is one too many, or the thread's stack is nearly used up.
     bool too_deep() {
-      if (printer_.depth_ <= kMaxPrintDepth) return false;
+      if (printer_.depth_ <= kMaxPrintDepth && !util::stack_nearly_exhausted()) return false;
       printer_.too_deep_ = true;
       return true;
     }
@@ -167,6 +171,8 @@ class Printer {
 
  private:
   void print_comment(const Comment& comment);
+  void print_comments_before(SourceOffset before);
+  void print_next_comment();
   bool line_break_between(SourceOffset from, SourceOffset to) const;
 
   struct ChainLink {
@@ -178,6 +184,7 @@ class Printer {
 
   const util::ArenaVector<Comment>* comments_;
   uint32_t next_comment_ = 0;
+  SourceOffset next_comment_start_;  // UINT32_MAX when every comment is printed
   int depth_ = 0;
 };
 

@@ -313,57 +313,66 @@ class RegExpChecker {
   // After `<`; reads up to `>` and sets `name` to the name with its `\u` escapes decoded (as UTF-8), so
   // that `\u0061` and `a` are the same name. Names are identifiers (escapes and non-ASCII allowed).
   bool group_name(std::string& name) {
-    std::size_t start = pos_;
-    std::uint32_t pending_high = 0;  // a `\uD83D` waiting for its low surrogate
-    while (!done() && peek() != '>') {
-      char c = peek();
-      if (c == '\\') {
-        if (peek(1) != 'u') {
-          fail("Invalid capture group name");
-          return false;
-        }
-        pos_ += 2;
-        std::uint32_t cp;
-        if (peek() == '{') {
-          std::size_t digits = ++pos_;
-          while (!done() && peek() != '}') ++pos_;
-          cp = hex_value(p_.substr(digits, std::min<std::size_t>(pos_ - digits, 8)));
-          ++pos_;
-        } else {
-          for (int i = 0; i < 4; ++i) {
-            if (!is_hex(peek(i))) {
-              pos_ += i;
-              fail("Invalid Unicode escape in group name");
-              return false;
-            }
-          }
-          cp = hex_value(p_.substr(pos_, 4));
-          pos_ += 4;
-        }
-        if (pending_high && cp >= 0xDC00 && cp <= 0xDFFF) {
-          cp = 0x10000 + ((pending_high - 0xD800) << 10) + (cp - 0xDC00);
-          pending_high = 0;
-        } else if (cp >= 0xD800 && cp <= 0xDBFF) {
-          pending_high = cp;
-          continue;
-        }
-        append_utf8(name, cp);
-        continue;
-      }
-      if (!(is_word(c) || static_cast<unsigned char>(c) >= 0x80) || (pos_ == start && is_digit(c))) {
-        fail("Invalid capture group name");
-        return false;
-      }
-      name += c;
-      ++pos_;
-    }
-    if (pending_high) append_utf8(name, pending_high);
-    if (peek() != '>' || pos_ == start) {
+    auto invalid = [&] {
       fail("Invalid capture group name");
       return false;
+    };
+    std::size_t start = pos_;
+    std::uint32_t high = 0;  // a `\uD835` escape, which must be followed by a low surrogate escape
+    while (!done() && peek() != '>') {
+      char c = peek();
+      std::uint32_t cp = static_cast<unsigned char>(c);
+      bool escape = c == '\\';
+      if (escape) {
+        if (!group_name_escape(cp)) return false;
+      } else if (!(is_word(c) || cp >= 0x80) || (pos_ == start && is_digit(c))) {
+        return invalid();
+      } else {
+        ++pos_;
+      }
+      bool low = escape && cp >= 0xDC00 && cp <= 0xDFFF;
+      if (high != 0) {
+        if (!low) return invalid();
+        cp = 0x10000 + ((high - 0xD800) << 10) + (cp - 0xDC00);
+        high = 0;
+      } else if (low) {
+        return invalid();
+      } else if (escape && cp >= 0xD800 && cp <= 0xDBFF) {
+        high = cp;
+        continue;
+      }
+      if (escape)
+        append_utf8(name, cp);
+      else
+        name += c;
     }
+    if (high != 0 || peek() != '>' || pos_ == start) return invalid();
     ++pos_;
     return true;
+  }
+
+  // `\uXXXX` or `\u{X...}` at pos_ in a group name; sets `cp` to its value.
+  bool group_name_escape(std::uint32_t& cp) {
+    std::size_t start = pos_;
+    pos_ += 2;
+    std::size_t digits = pos_;
+    if (p_[start + 1] == 'u' && peek() == '{') {
+      digits = ++pos_;
+      cp = 0;
+      for (; is_hex(peek()); ++pos_)
+        cp = std::min<std::uint32_t>(cp * 16 + hex_value(p_.substr(pos_, 1)), 0x110000);
+      if (peek() == '}' && pos_ > digits && cp <= 0x10FFFF) {
+        ++pos_;
+        return true;
+      }
+    } else if (p_[start + 1] == 'u') {
+      while (is_hex(peek()) && pos_ - digits < 4) ++pos_;
+      cp = hex_value(p_.substr(digits, pos_ - digits));
+      if (pos_ - digits == 4) return true;
+    }
+    pos_ = start;
+    fail("Invalid Unicode escape in group name");
+    return false;
   }
 
   // After a backslash outside a class.

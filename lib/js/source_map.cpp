@@ -1,7 +1,7 @@
 #include "lib/js/source_map.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
@@ -10,87 +10,10 @@ namespace vantle::js {
 
 namespace {
 
-bool is_unicode_line_separator(std::string_view text, size_t i) {
-  return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
-         static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-         (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9);
-}
-
 constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-}  // namespace
-
-LineIndex::LineIndex(std::string_view text) : text_(text) {
-  auto end_line = [&](size_t start, size_t end, bool ascii) {
-    uint32_t table = 0;
-    if (!ascii) {
-      std::vector<uint32_t> columns;
-      columns.reserve(end - start + 1);
-      uint32_t column = 0;
-      for (size_t i = start; i < end; ++i) {
-        columns.push_back(column);
-        column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[i]));
-      }
-      columns.push_back(column);
-      tables_.push_back(std::move(columns));
-      table = static_cast<uint32_t>(tables_.size());
-    }
-    lines_.push_back({static_cast<uint32_t>(start), table});
-  };
-  size_t start = 0;
-  bool ascii = true;
-  for (size_t i = 0; i < text.size();) {
-    i = find_line_break_or_non_ascii(text.data(), i, text.size());
-    if (i == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t terminator = 0;
-    if (c == '\n') {
-      terminator = 1;
-    } else if (c == '\r') {
-      terminator = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-    } else if (c >= 0x80) {
-      if (is_unicode_line_separator(text, i)) {
-        terminator = 3;
-      } else {
-        ascii = false;
-      }
-    }
-    if (terminator == 0) {
-      ++i;
-      continue;
-    }
-    end_line(start, i, ascii);
-    i += terminator;
-    start = i;
-    ascii = true;
-  }
-  end_line(start, text.size(), ascii);
-}
-
-uint32_t LineIndex::line_of(uint32_t offset) const {
-  auto starts_after = [&](uint32_t line) { return line < lines_.size() && lines_[line].start <= offset; };
-  if (starts_after(last_line_) && !starts_after(last_line_ + 1)) return last_line_;
-  if (starts_after(last_line_ + 1) && !starts_after(last_line_ + 2)) return ++last_line_;
-  auto next = std::upper_bound(lines_.begin(), lines_.end(), offset,
-                               [](uint32_t value, const Line& line) { return value < line.start; });
-  last_line_ = static_cast<uint32_t>(next - lines_.begin()) - 1;
-  return last_line_;
-}
-
-TextPosition LineIndex::position(uint32_t offset) const {
-  offset = std::min<uint32_t>(offset, static_cast<uint32_t>(text_.size()));
-  uint32_t line = line_of(offset);
-  const Line& entry = lines_[line];
-  uint32_t column = offset - entry.start;
-  if (entry.table != 0) {
-    const std::vector<uint32_t>& columns = tables_[entry.table - 1];
-    column = columns[std::min<size_t>(column, columns.size() - 1)];
-  }
-  return {line, column};
-}
-
 // Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
-static char* write_vlq(char* out, int64_t value) {
+char* write_vlq(char* out, int64_t value) {
   uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
   while (rest >= 32) {
     *out++ = base64_digits[(rest & 31) | 32];
@@ -100,63 +23,86 @@ static char* write_vlq(char* out, int64_t value) {
   return out;
 }
 
+// A hash of a short text from at most sixteen of its bytes and its length: identifiers differ mostly at
+// their ends, and equal hashes are told apart by comparing the texts.
+uint32_t name_hash(std::string_view name) {
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  const char* p = name.data();
+  size_t n = name.size();
+  uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t x, y;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, p + n - 4, 4);
+    a = x;
+    b = y;
+  } else if (n > 0) {
+    a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+        (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
+  }
+  uint64_t h = (a ^ (n * k)) * k;
+  h = (h ^ b ^ (h >> 29)) * k;
+  return static_cast<uint32_t>(h >> 32);
+}
+
+}  // namespace
+
 void append_vlq(std::string& out, int64_t value) {
   char digits[16];
   out.append(digits, write_vlq(digits, value) - digits);
 }
 
-void SourceMapBuilder::add(TextPosition generated, TextPosition original, uint32_t name) {
-  if (pending_ && pending_->generated.line == generated.line &&
-      pending_->generated.column == generated.column) {
-    if (pending_->name == no_name && name != no_name) *pending_ = {generated, original, name};
-    return;
-  }
-  if (pending_) encode(*pending_);
-  pending_ = Segment{generated, original, name};
-}
-
 void SourceMapBuilder::encode(const Segment& segment) {
   const TextPosition& generated = segment.generated;
   const TextPosition& original = segment.original;
-  const uint32_t name = segment.name;
-  if (generated.line > last_generated_.line) {
-    mappings_.append(generated.line - last_generated_.line, ';');
+  uint32_t line_gap = generated.line - last_generated_.line;
+  // The line separators, a comma and four numbers of at most seven digits (deltas of 32-bit values).
+  size_t room = line_gap + 1 + 4 * 7;
+  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
+  char* out = mappings_.data() + mappings_size_;
+  if (line_gap != 0) {
+    if (line_gap == 1) {
+      *out = ';';  // the common case, without a call
+    } else {
+      std::memset(out, ';', line_gap);
+    }
+    out += line_gap;
     last_generated_ = {generated.line, 0};
-    line_has_segment_ = false;
+  } else if (line_has_segment_) {
+    *out++ = ',';
   }
-  char digits[72];
-  char* end = digits;
-  if (line_has_segment_) *end++ = ',';
   line_has_segment_ = true;
-  end = write_vlq(end, int64_t{generated.column} - last_generated_.column);
-  *end++ = 'A';  // the only source: delta 0
-  end = write_vlq(end, int64_t{original.line} - last_original_line_);
-  end = write_vlq(end, int64_t{original.column} - last_original_column_);
-  if (name != no_name) {
-    end = write_vlq(end, int64_t{name} - last_name_);
-    last_name_ = name;
+  out = write_vlq(out, int64_t{generated.column} - last_generated_.column);
+  *out++ = 'A';  // the only source: delta 0
+  out = write_vlq(out, int64_t{original.line} - last_original_line_);
+  out = write_vlq(out, int64_t{original.column} - last_original_column_);
+  if (segment.name != no_name) {
+    out = write_vlq(out, int64_t{segment.name} - last_name_);
+    last_name_ = segment.name;
   }
-  mappings_.append(digits, end - digits);
+  mappings_size_ = out - mappings_.data();
   last_generated_ = generated;
   last_original_line_ = original.line;
   last_original_column_ = original.column;
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  // FNV-1a: identifiers are short, so a simple byte hash is the fastest.
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  if (names_.size() * 2 >= slots_.size()) grow_slots();
+  uint32_t hash = name_hash(name);
+  if (name_ends_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     uint64_t entry = slots_[slot];
     if (entry == 0) {
-      names_.emplace_back(name);
-      slots_[slot] = (uint64_t{hash} << 32) | names_.size();
-      return static_cast<uint32_t>(names_.size() - 1);
+      name_text_.append(name);
+      name_ends_.push_back(static_cast<uint32_t>(name_text_.size()));
+      slots_[slot] = (uint64_t{hash} << 32) | name_ends_.size();
+      return static_cast<uint32_t>(name_ends_.size() - 1);
     }
     uint32_t index = static_cast<uint32_t>(entry) - 1;
-    if (static_cast<uint32_t>(entry >> 32) == hash && names_[index] == name) return index;
+    if (static_cast<uint32_t>(entry >> 32) == hash && name_at(index) == name) return index;
   }
 }
 
@@ -174,60 +120,80 @@ void SourceMapBuilder::grow_slots() {
 
 SourceMap SourceMapBuilder::finish(std::string source_name,
                                    std::optional<std::string_view> source_content) && {
-  if (pending_) encode(*pending_);
-  pending_.reset();
+  if (has_pending_) encode(pending_);
+  has_pending_ = false;
+  mappings_.resize(mappings_size_);
   SourceMap map;
-  map.names = std::move(names_);
+  map.names.reserve(name_ends_.size());
+  for (uint32_t i = 0; i < name_ends_.size(); ++i) map.names.emplace_back(name_at(i));
   map.sources.push_back(std::move(source_name));
   map.sources_content.push_back(std::move(source_content));
   map.mappings = std::move(mappings_);
   return map;
 }
 
-namespace {
-
-// Per byte: 0 when JSON takes it as it is, else the letter after the backslash ('u' for "\u00XX").
-constexpr std::array<char, 256> json_escapes = [] {
-  std::array<char, 256> table{};
-  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
-  table['\b'] = 'b';
-  table['\t'] = 't';
-  table['\n'] = 'n';
-  table['\f'] = 'f';
-  table['\r'] = 'r';
-  table['"'] = '"';
-  table['\\'] = '\\';
-  return table;
-}();
-
-}  // namespace
-
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  constexpr size_t chunk = 4096;
-  char buffer[chunk * 6];  // an input byte becomes at most six output bytes
-  out += '"';
-  for (size_t start = 0; start < text.size(); start += chunk) {
-    size_t end = std::min(text.size(), start + chunk);
-    char* p = buffer;
-    for (size_t i = start; i < end; ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      char escape = json_escapes[c];
-      if (escape == 0) {
-        *p++ = static_cast<char>(c);
-      } else if (escape != 'u') {
-        *p++ = '\\';
-        *p++ = escape;
-      } else {
-        std::memcpy(p, "\\u00", 4);
-        p[4] = hex[c >> 4];
-        p[5] = hex[c & 15];
-        p += 6;
+  // The letter after the backslash of each escaped byte ('u' for "\u00XX").
+  static constexpr std::array<char, 256> escapes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+  }();
+  // Written through a pointer, with room for the rest of the input as it is and one more word kept ahead
+  // at all times: a plain word is copied whole before its plain length is known, and only an escape
+  // (one byte in, up to six out) can use up the room.
+  const char* in = text.data();
+  const char* in_end = in + text.size();
+  size_t start = out.size();
+  out.resize(start + text.size() + text.size() / 16 + 16);
+  char* to = out.data() + start;
+  *to++ = '"';
+  for (;;) {
+    while (in_end - in >= 8) {
+      uint64_t word = byte_scan_detail::load(in);
+      std::memcpy(to, &word, 8);
+      uint64_t marks = json_escape_marks(word);
+      if (marks) {
+        size_t plain = std::countr_zero(marks) / 8;
+        in += plain;
+        to += plain;
+        break;
       }
+      in += 8;
+      to += 8;
     }
-    out.append(buffer, p - buffer);
+    while (in < in_end && escapes[static_cast<unsigned char>(*in)] == 0) *to++ = *in++;
+    if (in == in_end) break;
+    // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
+    do {
+      size_t used = to - out.data();
+      if (out.size() - used < static_cast<size_t>(in_end - in) + 16) {
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+      }
+      unsigned char c = static_cast<unsigned char>(*in++);
+      char escape = escapes[c];
+      to[0] = '\\';
+      to[1] = escape;
+      if (escape != 'u') {
+        to += 2;
+      } else {
+        const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
+        std::memcpy(to + 2, digits, 4);
+        to += 6;
+      }
+    } while (in < in_end && escapes[static_cast<unsigned char>(*in)] != 0);
   }
-  out += '"';
+  *to++ = '"';
+  out.resize(to - out.data());
 }
 
 std::string source_map_json(const SourceMap& map) {
@@ -256,9 +222,9 @@ std::string source_map_json(const SourceMap& map) {
       out += "null";
     }
   });
-  out += ",\"mappings\":";
-  append_json_string(out, map.mappings);
-  out += '}';
+  out += ",\"mappings\":\"";
+  out += map.mappings;  // base64 digits, commas and semicolons: nothing to escape
+  out += "\"}";
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vantle::napi {
@@ -55,6 +56,24 @@ std::string describe_value(napi_env env, napi_value value, napi_valuetype type) 
   return "unknown value";
 }
 
+// A short property name as a NUL-terminated text, for the host calls that take the key as such: the host
+// then makes the key as an interned string at once instead of interning a new string on every access.
+// Names that are long or hold a NUL byte have no such form (c_str() is null).
+class PropertyName {
+ public:
+  explicit PropertyName(std::string_view name) {
+    if (name.size() >= sizeof text_ || name.find('\0') != std::string_view::npos) return;
+    std::memcpy(text_, name.data(), name.size());
+    text_[name.size()] = '\0';
+    terminated_ = true;
+  }
+  const char* c_str() const { return terminated_ ? text_ : nullptr; }
+
+ private:
+  char text_[64];
+  bool terminated_ = false;
+};
+
 }  // namespace
 
 HostResult<napi_valuetype> value_type(napi_env env, napi_value value) {
@@ -65,11 +84,16 @@ HostResult<napi_valuetype> value_type(napi_env env, napi_value value) {
 }
 
 HostResult<std::optional<napi_value>> get_js_field(napi_env env, napi_value object, std::string_view name) {
-  napi_value key = nullptr;
-  napi_status status = napi_create_string_utf8(env, name.data(), name.size(), &key);
-  if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
   napi_value value = nullptr;
-  status = napi_get_property(env, object, key, &value);
+  napi_status status = napi_ok;
+  if (const PropertyName short_name(name); short_name.c_str() != nullptr) {
+    status = napi_get_named_property(env, object, short_name.c_str(), &value);
+  } else {
+    napi_value key = nullptr;
+    status = napi_create_string_utf8(env, name.data(), name.size(), &key);
+    if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
+    status = napi_get_property(env, object, key, &value);
+  }
   if (status != napi_ok) return host_error(status, quoted_name("Failed to get property with field", name));
   auto type = value_type(env, value);
   if (!type.ok()) return type.error();
@@ -78,10 +102,15 @@ HostResult<std::optional<napi_value>> get_js_field(napi_env env, napi_value obje
 }
 
 MaybeHostError set_js_field(napi_env env, napi_value object, std::string_view name, napi_value value) {
-  napi_value key = nullptr;
-  napi_status status = napi_create_string_utf8(env, name.data(), name.size(), &key);
-  if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
-  status = napi_set_property(env, object, key, value);
+  napi_status status = napi_ok;
+  if (const PropertyName short_name(name); short_name.c_str() != nullptr) {
+    status = napi_set_named_property(env, object, short_name.c_str(), value);
+  } else {
+    napi_value key = nullptr;
+    status = napi_create_string_utf8(env, name.data(), name.size(), &key);
+    if (status != napi_ok) return host_error(status, quoted_name("Failed to create property key with", name));
+    status = napi_set_property(env, object, key, value);
+  }
   if (status != napi_ok) return host_error(status, quoted_name("Failed to set property with field", name));
   return std::nullopt;
 }

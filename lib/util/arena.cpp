@@ -1,10 +1,32 @@
 #include "lib/util/arena.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 
 namespace vantle::util {
 namespace {
+
 constexpr std::size_t kMaxGrownBlockSize = std::size_t{1} << 20;
+
+// Large blocks are mapped from the system directly: the allocator would serve them from its heap once
+// its mapping threshold has risen, and the heap keeps freed memory resident, raising the process's peak
+// on later calls and on the buffers that follow the tree.
+constexpr std::size_t kMappedBlockSize = std::size_t{1} << 20;
+
+void* allocate_block(std::size_t size) {
+  if (size < kMappedBlockSize) return std::malloc(size);
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void free_block(void* memory, std::size_t size) {
+  if (size < kMappedBlockSize) {
+    std::free(memory);
+  } else {
+    ::munmap(memory, size);
+  }
+}
 }  // namespace
 
 Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) {}
@@ -12,7 +34,7 @@ Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) 
 Arena::~Arena() {
   while (blocks_) {
     Block* previous = blocks_->previous;
-    std::free(blocks_);
+    free_block(blocks_, blocks_->size);
     blocks_ = previous;
   }
 }
@@ -22,10 +44,11 @@ void* Arena::allocate_slow(std::size_t size, std::size_t align) {
   std::size_t block_size = next_block_size_ > needed ? next_block_size_ : needed;
   // Blocks double up to a cap: beyond it, doubling would leave up to half of the memory reserved unused.
   if (next_block_size_ < kMaxGrownBlockSize) next_block_size_ *= 2;
-  void* memory = std::malloc(block_size);
+  void* memory = allocate_block(block_size);
   if (!memory) throw std::bad_alloc();
   Block* block = static_cast<Block*>(memory);
   block->previous = blocks_;
+  block->size = block_size;
   blocks_ = block;
   reserved_ += block_size;
   cursor_ = reinterpret_cast<char*>(block + 1);

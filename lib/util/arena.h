@@ -56,6 +56,7 @@ class Arena {
 
   struct Block {
     Block* previous;
+    std::size_t size;
   };
   char* cursor_ = nullptr;
   char* limit_ = nullptr;
@@ -88,7 +89,12 @@ class ArenaVector {
 
   void assign(Arena& arena, const T* items, std::uint32_t count) {
     data_ = count ? arena.allocate_array<T>(count) : nullptr;
-    if (count) std::memcpy(static_cast<void*>(data_), items, sizeof(T) * count);
+    // Most lists are short: copying them in place is cheaper than a call to memcpy.
+    if (count <= 4) {
+      for (std::uint32_t i = 0; i < count; ++i) data_[i] = items[i];
+    } else {
+      std::memcpy(static_cast<void*>(data_), items, sizeof(T) * count);
+    }
     size_ = capacity_ = count;
   }
   void push_back(Arena& arena, const T& item) { insert(arena, size_, item); }

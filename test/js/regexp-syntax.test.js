@@ -93,6 +93,9 @@ const cases = [
   ['(?<\\u{1d4d1}>x)(?<\\ud835\\udcd1>y)', 'u', false],
   ['(?<\\ud835\\udcd1>x)\\k<\\u{1d4d1}>', 'u', true],
   ['(?<a>x)(?<ab>y)', '', true],
+  ['(?<\\udcd1>x)', 'u', false],
+  ['(?<a\\ud835>x)', '', false],
+  ['(?<\\u{110000}>x)', '', false],
   // \k must name a group when the pattern has named groups or is in u/v mode.
   ['(?<a>x)\\k<a>', '', true],
   ['\\k<a>(?<a>x)', '', true],

@@ -3,7 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
+const { TraceMap, eachMapping, originalPositionFor } = require('@jridgewell/trace-mapping');
 const { transform, makeOutDir, drainLogs, reparse } = require('./support/transform.js');
 
 const component = (css = '.a { color: red; }') => `import { Style } from "@vantlejs/client";
@@ -81,6 +81,21 @@ ${component()}`;
   assert.ok(importLine < lines.findIndex((line) => line.includes('from "@vantlejs/client"')));
 });
 
+test('comments that open the file print before the inserted import', () => {
+  const cases = [
+    ['/*! Licence: MIT */\n\n', '/*! Licence: MIT */\n'],
+    ['// @ts-nocheck\n/** @jsxImportSource preact */\n', '// @ts-nocheck\n/** @jsxImportSource preact */\n'],
+    ['"use client"; // server never\n/* eslint-disable react/no-danger */\n',
+      '"use client"; // server never\n/* eslint-disable react/no-danger */\n'],
+    ['#!/usr/bin/env node\n"use strict";\n// header\n', '#!/usr/bin/env node\n"use strict";\n// header\n'],
+  ];
+  for (const [head, printedHead] of cases) {
+    const result = transform(`${head}${component()}`);
+    const importLine = `import "@vantlejs/client/generated-css/${result.generatedCssName}";\n`;
+    assert.ok(result.code.startsWith(`${printedHead}${importLine}import { Style }`), result.code);
+  }
+});
+
 test('an existing import of the same stylesheet is not looked for', () => {
   const { generatedCssName } = transform(component());
   const again = transform(`import "@vantlejs/client/generated-css/${generatedCssName}";\n${component()}`);
@@ -134,6 +149,31 @@ test('the source map JSON has its five members in order, the path and the origin
     assert.ok(!/\s/.test(sourcemap.replace(/"(?:[^"\\]|\\.)*"/g, '')), 'no white space between tokens');
   }
   assert.ok(transform(source, { path: 'src\\win\\A.jsx' }).sourcemap.includes('"sources":["src\\\\win\\\\A.jsx"]'));
+});
+
+test('the source map names every identifier from the source where it stands, on both sides', () => {
+  const source = `import { Style as S } from "@vantlejs/client";
+const theme = { accent: "red" }, \\u0061lpha = 1;
+export function A(props) {
+  const { title: heading } = props;
+  return <Card.Body className="a" id={theme.accent + alpha}><S>{\`.a { color: red; }\`}</S>{heading}</Card.Body>;
+}
+`;
+  const result = transform(source);
+  const sourceLines = source.split('\n');
+  const printedLines = result.code.split('\n');
+  const named = new Set();
+  eachMapping(new TraceMap(result.sourcemap), (m) => {
+    if (!m.name) return;
+    named.add(m.name);
+    assert.equal(sourceLines[m.originalLine - 1].slice(m.originalColumn, m.originalColumn + m.name.length), m.name);
+    assert.equal(printedLines[m.generatedLine - 1].slice(m.generatedColumn, m.generatedColumn + m.name.length), m.name);
+  });
+  // Bindings, references, import names, object keys, member properties and JSX names. The binding
+  // `\\u0061lpha` has no name (the check above would fail at its position); its reference has.
+  for (const name of ['Style', 'S', 'theme', 'accent', 'A', 'props', 'title', 'heading', 'Card', 'Body', 'className', 'id', 'alpha']) {
+    assert.ok(named.has(name), `${name} in ${[...named]}`);
+  }
 });
 
 test('the source map leads the printed code back to the original text, past the inserted import', () => {

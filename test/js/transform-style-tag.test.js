@@ -133,3 +133,25 @@ test('Style elements in a static block are not collected; in a function inside i
   const nested = `${imports}class A { static { const f = () => <div><Style>{\`.a{}\`}</Style></div>; } }\n`;
   assert.ok(transform(nested));
 });
+
+test('a nested function collects exactly the Style elements inside its own statements', async (t) => {
+  const style = (name) => `<Style>{\`.${name}{}\`}</Style>`;
+  const cases = [
+    ['a default value belongs to the enclosing body only',
+      `function A() { const f = (x = ${style('p')}) => <i>{x}</i>; return <b>{f()}</b>; }`, ['.p{}']],
+    ['siblings take their own elements',
+      `function A() { const f = () => <i>${style('f')}</i>; const g = () => <u>${style('g')}</u>; return <b />; }`,
+      ['.f{}.g{}', '.f{}', '.g{}']],
+    ['three levels, in document order',
+      `function A() { const f = () => { const g = () => <i>${style('g')}</i>; return <u>${style('f')}</u>; }; return <b />; }`,
+      ['.g{}.f{}', '.g{}.f{}', '.g{}']],
+    ['a function after an outer body has its own walk',
+      `function A() { return <i>${style('a')}</i>; }\nfunction B() { const f = () => <u>${style('b')}</u>; return <b />; }`,
+      ['.a{}', '.b{}', '.b{}']],
+    ['a function in the parameters of an outer one is outside its body',
+      `function A(render = () => <i>${style('d')}</i>) { return <b>${style('a')}</b>; }`, ['.a{}', '.d{}']],
+  ];
+  for (const [name, body, expected] of cases) {
+    await t.test(name, () => assert.deepEqual(firstTexts(imports + body), expected));
+  }
+});

@@ -47,6 +47,13 @@ TEST(ParseErrors, MessagesAndLocations) {
       {"a{b:c)}", "Unexpected token CloseParenthesis", 0, 6},
       {"a{b:\"x\n}", "Unexpected token BadString(\"x\")", 0, 5},
       {"[a=]{}", "Unexpected end of input", 0, 4},
+      // An integer beyond 32 bits shows its clamped value.
+      {"@media 99999999999{}",
+       "Unexpected token Number { has_sign: false, value: 100000000000.0, int_value: Some(2147483647) }", 0,
+       8},
+      {"@media -99999999999{}",
+       "Unexpected token Number { has_sign: true, value: -100000000000.0, int_value: Some(-2147483648) }", 0,
+       8},
       {"a:nth-child(foo){}", "Unexpected token Ident(\"foo\")", 0, 16},
       {"\n\n  .a..b{}", "Expected identifier in class selector, got Delim('.')", 2, 6},
       {"/* \xF0\x9F\x98\x80 */ .a..b{}", "Expected identifier in class selector, got Delim('.')", 0, 13},

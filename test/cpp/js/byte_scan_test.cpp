@@ -36,6 +36,19 @@ TEST(ByteScan, SkipSpacesStopsAtEveryPosition) {
   expect_stops(skip_spaces, " ", {'\x1f', '!', '\t', '\0', '\xA0', '0'});
 }
 
+TEST(ByteScan, StringStopStopsAtEveryPosition) {
+  auto double_quoted = [](const char* text, size_t i, size_t size) {
+    return find_string_stop(text, i, size, '"');
+  };
+  auto single_quoted = [](const char* text, size_t i, size_t size) {
+    return find_string_stop(text, i, size, '\'');
+  };
+  // The other quote, a backtick and bytes next to the stops in value pass; each quote stops only its own
+  // scan.
+  expect_stops(double_quoted, "a'`!#[]\x0b\x0c\x0e\xE2", {'"', '\\', '\n', '\r'});
+  expect_stops(single_quoted, "a\"`&(\x0b\x0c\x80 ", {'\'', '\\', '\n', '\r'});
+}
+
 TEST(ByteScan, IdentifierPartStopsAtEveryPosition) {
   // The neighbours of each range, and bytes that fold onto a letter only with the high bit set.
   expect_stops(skip_ascii_identifier_part, "azAZ09_$Mm",

@@ -56,6 +56,34 @@ TEST(ParserTest, AcceptsAndRejects) {
     bool valid;
   } cases[] = {
       {"let\n[a] = b", 'm', true},
+      // Block comments: where they end, and whether they hold a line break (automatic semicolons).
+      {"a /*\n*/ b", 'm', true},
+      {"a /* */ b", 'm', false},
+      {"a /**/ b", 'm', false},
+      {"a /*\xE2\x80\xA8*/ b", 'm', true},
+      {"a /* a comment longer than a word, *** with ** stars and / slashes */ b", 'm', false},
+      {"a /* a comment longer than a word, *** with ** stars and / slashes \r */ b", 'm', true},
+      {"a /*/ b */ c", 'm', false},
+      {"a /*/", 'm', false},
+      // Line comments end at any line terminator.
+      {"a // a comment longer than a word\xE2\x80\xA9 b c", 'm', false},
+      {"a // a comment longer than a word \xE2\x80\xA7 b c", 'm', true},
+      // Strings longer than a vector step.
+      {"x = 'a string literal longer than sixteen bytes'", 'm', true},
+      {"x = 'a string literal longer than sixteen bytes\n'", 'm', false},
+      {"x = \"a string literal with an escaped \\\" quote\"", 'm', true},
+      {"x = 'a string literal that runs to the end of the file", 'm', false},
+      // Keywords, near misses and keywords at the end of the source.
+      {"var continue", 'm', false},
+      {"var continuE", 'm', true},
+      {"var debugge", 'm', true},
+      {"var debuggers", 'm', true},
+      {"var null", 'm', false},
+      {"var nul", 'm', true},
+      {"a instanceof b", 'm', true},
+      {"a instanceofx b", 'm', false},
+      {"var interface", 'm', false},
+      {"var interface", 's', true},
       {"if (a) let\n[x] = y", 's', false},
       {"String.raw`\\u{`", 'm', true},
       {"`\\u{`", 'm', false},

@@ -101,20 +101,25 @@ TEST(Printer, TypeScriptKeepsTypes) {
   for (const Case& c : cases) EXPECT_EQ(print(c.source, module_type(true)), c.printed) << c.source;
 }
 
-TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
-  std::string_view source = "#!/usr/bin/env node\n'use strict';\nimport a from 'a';\n";
+// The program with an import made by a pass (no source position) put first, as the transform does.
+PrintResult print_with_inserted_import(std::string_view source, const PrintOptions& options = {}) {
   util::Arena arena;
   ParseResult parsed = parse(source, module_type(), arena);
-  ASSERT_TRUE(parsed.errors.empty());
+  EXPECT_TRUE(parsed.errors.empty()) << source;
   auto* literal = arena.make<StringLiteral>(NodeKind::StringLiteral, 0, 0);
   literal->value = "@vantlejs/client/generated-css/1f.css";
   auto* import = arena.make<ImportDeclaration>(NodeKind::ImportDeclaration, 0, 0);
   import->source = literal;
   parsed.program->body.insert(arena, 0, import);
+  return print_program(*parsed.program, source, options);
+}
+
+TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
+  std::string_view source = "#!/usr/bin/env node\n'use strict';\nimport a from 'a';\n";
   PrintOptions options;
   options.source_map = true;
   options.source_name = "C:\\app\\a.js";
-  PrintResult result = print_program(*parsed.program, source, options);
+  PrintResult result = print_with_inserted_import(source, options);
   EXPECT_EQ(result.code,
             "#!/usr/bin/env node\n'use strict';\nimport \"@vantlejs/client/generated-css/1f.css\";\n"
             "import a from \"a\";\n");
@@ -126,6 +131,25 @@ TEST(Printer, InsertedImportPrintsAfterTheDirectives) {
                                0),
       0u)
       << *result.source_map;
+}
+
+TEST(Printer, CommentsOpeningTheFilePrintBeforeAnInsertedImport) {
+  const char* import = "import \"@vantlejs/client/generated-css/1f.css\";\n";
+  const Case cases[] = {
+      {"/*! licence */\n\nlet a;\n// after\nb;\n", "/*! licence */\n<import>let a;\n// after\nb;\n"},
+      {"// @ts-nocheck\n/** @jsxImportSource x */ import a from 'a';\n",
+       "// @ts-nocheck\n/** @jsxImportSource x */\n<import>import a from \"a\";\n"},
+      {"#!/usr/bin/env node\n'use client'; // why\n/* eslint-disable */\na;\n",
+       "#!/usr/bin/env node\n'use client'; // why\n/* eslint-disable */\n<import>a;\n"},
+      {"'use client';\n", "'use client';\n<import>"},
+      {"", "<import>"},
+      {"// only\n/* comments */\n", "// only\n/* comments */\n<import>"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.printed;
+    expected.replace(expected.find("<import>"), 8, import);
+    EXPECT_EQ(print_with_inserted_import(c.source).code, expected) << c.source;
+  }
 }
 
 }  // namespace
@@ -156,10 +180,17 @@ TEST(Printer, LongChainsPrintAndTooDeepNestingIsReported) {
   std::string access = "x = a" + repeat(".b(c)[d]", 50000) + ";";
   EXPECT_EQ(print_result(access, module_type()).code, access + "\n");
   // Other unlimited nesting ends in a result that says so, not in a stack overflow.
-  PrintResult deep = print_result("x = a" + repeat(" as T", 100000) + ";", module_type(true));
-  EXPECT_TRUE(deep.too_deep);
-  EXPECT_TRUE(deep.code.empty());
-  EXPECT_FALSE(deep.source_map);
+  const std::string too_deep[] = {
+      "x = a" + repeat(" as T", 100000) + ";",        "x = a" + repeat(" satisfies T", 100000) + ";",
+      "let x: A" + repeat("[]", 100000) + ";",        "let x: A" + repeat("['a']", 100000) + ";",
+      "let x: typeof a" + repeat(".b", 100000) + ";",
+  };
+  for (const std::string& source : too_deep) {
+    PrintResult deep = print_result(source, module_type(true));
+    EXPECT_TRUE(deep.too_deep) << source.substr(0, 20);
+    EXPECT_TRUE(deep.code.empty()) << source.substr(0, 20);
+    EXPECT_FALSE(deep.source_map) << source.substr(0, 20);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ TEST(SourceMap, VlqEncodesSignAndContinuation) {
                  {-15, "f"},
                  {16, "gB"},
                  {-16, "hB"},
+                 {511, "+f"},
+                 {-511, "/f"},
+                 {512, "ggB"},
+                 {-512, "hgB"},
                  {1000, "w+B"},
                  {123456789, "qxmvrH"}}) {
     std::string out;
@@ -55,20 +59,40 @@ TEST(SourceMap, LineIndexCountsUtf16UnitsAndEveryLineTerminator) {
   EXPECT_EQ(lines.position(0).line, 0u);
 }
 
-TEST(SourceMap, LineIndexAnswersTheSameInAnyOrder) {
-  std::string text = "a\r\nbé\xE2\x80\xA8😀c\rd\n\ne";
-  LineIndex forward(text);
-  LineIndex backward(text);
+// Offsets inside a character or a line terminator are nobody's mapping target.
+bool is_character_start(std::string_view text, size_t i) {
+  if (i >= text.size()) return true;
+  if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) return false;
+  return !(i > 0 && text[i - 1] == '\r' && text[i] == '\n');
+}
+
+TEST(SourceMap, LineIndexAndForwardCursorAnswerTheSameInAnyOrder) {
+  // Lines longer than a word, on both sides of every kind of terminator and non-ASCII character.
+  std::string text =
+      "a\r\nbé\xE2\x80\xA8😀c\rd\n\nlong ascii line, longer than two words\n  é 😀 two words again\rz";
   std::vector<TextPosition> expected(text.size() + 1);
+  LineIndex backward(text);
   for (size_t i = text.size() + 1; i-- > 0;) expected[i] = backward.position(static_cast<uint32_t>(i));
-  for (size_t i = 0; i <= text.size(); ++i) {
-    bool inside_character = i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    bool inside_crlf = i > 0 && text[i - 1] == '\r' && i < text.size() && text[i] == '\n';
-    if (inside_character || inside_crlf) continue;
-    TextPosition p = forward.position(static_cast<uint32_t>(i));
-    EXPECT_EQ(p.line, expected[i].line) << i;
-    EXPECT_EQ(p.column, expected[i].column) << i;
+  std::vector<std::vector<uint32_t>> orders(3);
+  for (uint32_t i = 0; i <= text.size(); ++i) {
+    orders[0].push_back(i);                                       // forward
+    orders[1].push_back(static_cast<uint32_t>(text.size()) - i);  // backward
+    orders[2].push_back(i % 5 == 4 ? i - 3 : i);                  // forward with steps back
   }
+  for (const std::vector<uint32_t>& order : orders) {
+    LineIndex index(text);
+    SourcePositions cursor(text);
+    for (uint32_t offset : order) {
+      if (!is_character_start(text, offset)) continue;
+      for (TextPosition p : {index.position(offset), cursor.position(offset)}) {
+        EXPECT_EQ(p.line, expected[offset].line) << offset;
+        EXPECT_EQ(p.column, expected[offset].column) << offset;
+      }
+    }
+  }
+  SourcePositions past_the_end(text);
+  EXPECT_EQ(past_the_end.position(9999).line, expected.back().line);
+  EXPECT_EQ(past_the_end.position(9999).column, expected.back().column);
 }
 
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
@@ -99,6 +123,31 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[],\"sources\":[\"C:\\\\src\\\\app.tsx\"],\"sourcesContent\":[null],"
             "\"mappings\":\"AAAA\"}");
+}
+
+TEST(SourceMap, JsonEscapesAtEveryPositionOfAWord) {
+  // Each escaped byte at every position of a 20-byte text, so that both the word-wise and the byte-wise
+  // part meet it; the filler holds the bytes next to them in value, which stay as they are.
+  const std::string filler = " !#[]\x7f\x80\xff";
+  struct Case {
+    char byte;
+    const char* escaped;
+  };
+  for (Case c : {Case{'\0', "\\u0000"}, {'\x1f', "\\u001f"}, {'\n', "\\n"}, {'"', "\\\""}, {'\\', "\\\\"}}) {
+    for (size_t at = 0; at < 20; ++at) {
+      std::string text;
+      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
+      std::string expected = "x\"";
+      expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
+      text[at] = c.byte;
+      std::string out = "x";
+      append_json_string(out, text);
+      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
+    }
+  }
+  std::string out;
+  append_json_string(out, std::string(100, '\x01'));  // six bytes out for every byte in
+  EXPECT_EQ(out.size(), 602u);
 }
 
 TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {

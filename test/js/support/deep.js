@@ -28,6 +28,26 @@ const expressions = {
   conditionals: 'a?b:'.repeat(DEPTH) + 'c',
   'new chains': 'new '.repeat(DEPTH) + 'A',
 };
+// Left-recursive chains, which the parser builds in a loop, at any length: each is tried beyond every limit
+// and at a length that the walks take but the printer, which recurses along some of them, does not.
+const chains = {
+  'as chains': (n) => 'const v = x' + ' as A'.repeat(n),
+  'satisfies chains': (n) => 'const v = x' + ' satisfies A'.repeat(n),
+  'non-null chains': (n) => 'const v = x' + '!'.repeat(n),
+  'element accesses': (n) => 'const v = a' + '[0]'.repeat(n),
+  'optional calls': (n) => 'const v = a' + '?.()'.repeat(n),
+  'calls with type arguments': (n) => 'const v = f' + '<T>()'.repeat(n),
+  'logical chains': (n) => 'const v = a' + '&&a'.repeat(n),
+  'nullish chains': (n) => 'const v = a' + '??a'.repeat(n),
+  'array types': (n) => 'let x: A' + '[]'.repeat(n),
+  'indexed access types': (n) => 'let x: A' + '["a"]'.repeat(n),
+  'qualified type names': (n) => 'let x: A' + '.B'.repeat(n),
+  'typeof queries': (n) => 'let x: typeof a' + '.b'.repeat(n),
+  'intersection types': (n) => 'let x: A' + '&A'.repeat(n),
+  'class heritage': (n) => 'class C extends a' + '.b'.repeat(n) + ' {}',
+};
+const WALKABLE = 5000;
+
 // Whole statements.
 const statements = {
   blocks: wrap('{', '}', ';'),
@@ -46,6 +66,10 @@ function jsFiles() {
   return [
     ...Object.entries(expressions).map(([name, expression]) => [name, `${component}const v = ${expression};\n`]),
     ...Object.entries(statements).map(([name, statement]) => [name, `${component}${statement}\n`]),
+    ...Object.entries(chains).flatMap(([name, chain]) => [
+      [name, `${component}${chain(DEPTH)};\n`],
+      [`${name} (${WALKABLE})`, `${component}${chain(WALKABLE)};\n`],
+    ]),
   ];
 }
 

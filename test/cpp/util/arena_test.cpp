@@ -1,0 +1,50 @@
+#include "lib/util/arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace vantle::util {
+namespace {
+
+struct Allocation {
+  unsigned char* data;
+  std::size_t size;
+  unsigned char fill;
+};
+
+// Allocations of every size class: inside the first block, larger than a block, and large enough for
+// blocks that come straight from the system. Each keeps its bytes and alignment while later ones are made.
+TEST(Arena, AllocationsOfEverySizeKeepTheirBytes) {
+  const std::size_t sizes[] = {1, 24, 4096, 70 * 1024, 1 << 20, (1 << 20) + 1, 3 << 20, 40, 9 << 20, 8};
+  const std::size_t alignments[] = {1, 8, 16, 64};
+  Arena arena;
+  std::vector<Allocation> made;
+  unsigned char fill = 1;
+  for (std::size_t size : sizes) {
+    for (std::size_t align : alignments) {
+      auto* data = static_cast<unsigned char*>(arena.allocate(size, align));
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(data) % align, 0u) << size << " aligned to " << align;
+      std::memset(data, fill, size);
+      made.push_back({data, size, fill++});
+    }
+  }
+  for (const Allocation& allocation : made) {
+    for (std::size_t i = 0; i < allocation.size; i += 4093) ASSERT_EQ(allocation.data[i], allocation.fill);
+    ASSERT_EQ(allocation.data[allocation.size - 1], allocation.fill);
+  }
+  EXPECT_GE(arena.bytes_reserved(), 4 * ((9u << 20) + (3u << 20) + (2u << 20)));
+}
+
+// Many small allocations fill block after block, past the size where blocks stop growing.
+TEST(Arena, ManySmallAllocationsAcrossBlocks) {
+  Arena arena(256);
+  std::vector<std::uint64_t*> made;
+  for (std::uint64_t i = 0; i < 400000; ++i) made.push_back(arena.make<std::uint64_t>(i * 7));
+  for (std::uint64_t i = 0; i < made.size(); ++i) ASSERT_EQ(*made[i], i * 7);
+}
+
+}  // namespace
+}  // namespace vantle::util
