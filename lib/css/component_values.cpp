@@ -8,8 +8,8 @@
 namespace vantle::css {
 namespace {
 
-Value convert(const Token& token) {
-  Value value;
+// Fills `value` (freshly made, in place in its list) from `token`.
+void convert(const Token& token, Value& value) {
   value.offset = token.start;
   value.end_offset = token.end;
   value.is_integer = token.is_integer;
@@ -52,23 +52,23 @@ Value convert(const Token& token) {
     case TokenKind::Dimension:
       value.kind = ValueKind::Dimension;
       value.text = token.unit;
-      return value;
+      return;
     case TokenKind::Delim:
       value.kind = ValueKind::Delim;
-      value.text = std::string(1, token.delim);
-      return value;
+      value.text.assign(1, token.delim);
+      return;
     case TokenKind::Whitespace:
       value.kind = ValueKind::Whitespace;
-      return value;
+      return;
     case TokenKind::Colon:
       value.kind = ValueKind::Colon;
-      return value;
+      return;
     case TokenKind::Semicolon:
       value.kind = ValueKind::Semicolon;
-      return value;
+      return;
     case TokenKind::Comma:
       value.kind = ValueKind::Comma;
-      return value;
+      return;
     case TokenKind::IncludeMatch:
     case TokenKind::DashMatch:
     case TokenKind::PrefixMatch:
@@ -77,38 +77,37 @@ Value convert(const Token& token) {
       static constexpr const char* kTexts[] = {"~=", "|=", "^=", "$=", "*="};
       value.kind = ValueKind::Match;
       value.text = kTexts[static_cast<int>(token.kind) - static_cast<int>(TokenKind::IncludeMatch)];
-      return value;
+      return;
     }
     case TokenKind::Cdo:
       value.kind = ValueKind::Cdo;
-      return value;
+      return;
     case TokenKind::Cdc:
       value.kind = ValueKind::Cdc;
-      return value;
+      return;
     case TokenKind::OpenParen:
       value.kind = ValueKind::ParenBlock;
-      return value;
+      return;
     case TokenKind::OpenSquare:
       value.kind = ValueKind::SquareBlock;
-      return value;
+      return;
     case TokenKind::OpenCurly:
       value.kind = ValueKind::CurlyBlock;
-      return value;
+      return;
     case TokenKind::CloseParen:
       value.kind = ValueKind::CloseParen;
-      return value;
+      return;
     case TokenKind::CloseSquare:
       value.kind = ValueKind::CloseSquare;
-      return value;
+      return;
     case TokenKind::CloseCurly:
       value.kind = ValueKind::CloseCurly;
-      return value;
+      return;
     case TokenKind::Comment:
     case TokenKind::EndOfInput:
       break;
   }
   value.text = token.value;
-  return value;
 }
 
 }  // namespace
@@ -134,12 +133,14 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   if (token.kind == TokenKind::Comment) return false;
   if (token.kind == TokenKind::Whitespace && !out.empty() && out.back().kind == ValueKind::Whitespace)
     return false;
-  Value& value = out.emplace_back(convert(token));
+  Value& value = out.emplace_back();
+  convert(token, value);
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
     tokenizer_.enter_block();
     // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
     // size: one allocation per block instead of one per growth step.
+    if (scratch_.size() <= depth) scratch_.resize(depth + 1);
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1);
     value.children.reserve(buffer.size());

@@ -18,7 +18,9 @@ inline constexpr std::size_t kMaxNestingDepth = 256;
 // Reads a style sheet one top-level rule at a time, so that only one rule's values are held at once.
 class ComponentValueReader {
  public:
-  explicit ComponentValueReader(std::string_view css) : tokenizer_(css), scratch_(kMaxNestingDepth + 1) {}
+  explicit ComponentValueReader(std::string_view css) : tokenizer_(css) {
+    scratch_.reserve(kMaxNestingDepth + 1);
+  }
 
   // The licence comments of the leading run; call first.
   void read_license_comments(std::vector<std::string>& comments);
@@ -38,7 +40,9 @@ class ComponentValueReader {
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
 
   Tokenizer tokenizer_;
-  std::vector<ValueList> scratch_;  // per block depth: the contents being read (sized once: never moves)
+  // Per block depth: the contents being read. Made as deep blocks are met (most texts are shallow); the
+  // capacity is reserved once, so that the buffers never move while a shallower one is being filled.
+  std::vector<ValueList> scratch_;
 };
 
 // All component values of `text`, the licence comments of its leading run collected; throws

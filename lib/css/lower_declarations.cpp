@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,19 +27,12 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-std::string_view trim(std::string_view text) {
-  const char* space = " \t\n\r\f";
-  std::size_t first = text.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 bool is_custom_property(std::string_view name) {
   return name.starts_with("--");
 }
 
 bool is_css_wide_keyword(std::string_view value) {
-  value = trim(value);
+  value = trim_css_space(value);
   for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"}) {
     if (equals_ascii_ci(value, keyword)) return true;
   }
@@ -67,8 +61,10 @@ constexpr PrefixedKeyword kPrefixedKeywords[] = {
 };
 
 const PrefixedKeyword* find_prefixed_keyword(std::string_view value) {
+  value = trim_css_space(value);
+  if (!value.starts_with('-')) return nullptr;  // every prefixed keyword starts with one
   for (const PrefixedKeyword& keyword : kPrefixedKeywords) {
-    if (equals_ascii_ci(keyword.text, trim(value))) return &keyword;
+    if (equals_ascii_ci(keyword.text, value)) return &keyword;
   }
   return nullptr;
 }
@@ -137,12 +133,19 @@ std::string_view transition_property(std::string_view entry) {
 // Where each property name stands in a block, so that questions about the other declarations are
 // answered without scanning the block again (large blocks would take quadratic time).
 struct NameIndex {
+  std::string_view name;          // lower-cased
   std::size_t count[2] = {0, 0};  // by importance
   std::size_t first = SIZE_MAX;
+  std::size_t last = 0;
   std::size_t first_by_importance[2] = {SIZE_MAX, SIZE_MAX};
-  std::size_t plain_values[2] = {0, 0};                             // values that are no prefixed keyword
-  std::unordered_map<std::string, std::size_t> last_with_value[2];  // by trimmed value
-  std::unordered_set<std::string> lower_values;
+  std::size_t plain_values[2] = {0, 0};  // values that are no prefixed keyword
+  // The values of the name's declarations, gathered on the first question about them (only prefixed
+  // properties ask, so most blocks never build them).
+  struct Values {
+    std::unordered_map<std::string_view, std::size_t> last_with[2];  // by trimmed value
+    std::unordered_set<std::string> lower;
+  };
+  mutable std::unique_ptr<Values> values;
 };
 
 class BlockLowering {
@@ -151,16 +154,24 @@ class BlockLowering {
                 bool wide_colors)
       : block_(block), targets_(targets), wide_colors_(wide_colors) {
     names_.reserve(block.size());
+    next_same_name_.assign(block.size(), SIZE_MAX);
+    std::size_t slots = 8;
+    while (slots < 2 * block.size()) slots *= 2;
+    slots_.assign(slots, 0);
+    entries_.reserve(block.size());
     for (std::size_t i = 0; i < block.size(); ++i) {
-      names_.push_back(lower_ascii(block[i].name));
-      NameIndex& entry = index_[names_.back()];
+      names_.push_back(lower_case_name(block[i].name));
+      NameIndex& entry = add_entry(names_.back());
       int important = block[i].important;
+      if (entry.first == SIZE_MAX) {
+        entry.first = i;
+      } else {
+        next_same_name_[entry.last] = i;
+      }
+      entry.last = i;
       entry.count[important]++;
-      entry.first = std::min(entry.first, i);
       entry.first_by_importance[important] = std::min(entry.first_by_importance[important], i);
       if (!find_prefixed_keyword(block[i].value)) entry.plain_values[important]++;
-      entry.last_with_value[important][std::string(trim(block[i].value))] = i;
-      entry.lower_values.insert(lower_ascii(trim(block[i].value)));
     }
   }
 
@@ -170,12 +181,48 @@ class BlockLowering {
   }
 
  private:
-  const NameIndex* find(std::string_view name) const {
-    auto it = index_.find(std::string(name));
-    return it == index_.end() ? nullptr : &it->second;
+  // The name as a view: the text itself when it holds no upper-case letter, else a lowered copy.
+  std::string_view lower_case_name(std::string_view name) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
+    // Reserved on first use for the whole block, so that the views never move.
+    if (lowered_names_.capacity() == 0) lowered_names_.reserve(block_.size());
+    return lowered_names_.emplace_back(lower_ascii(name));
   }
 
-  // Whether the block has a declaration named `name` (lower case) of the same importance, other than i.
+  // Open addressing over a table of at least twice as many slots as the block has declarations.
+  std::size_t slot_of(std::string_view name) const {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(name)&mask;
+    while (slots_[slot] != 0 && entries_[slots_[slot] - 1].name != name) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  NameIndex& add_entry(std::string_view name) {
+    std::size_t slot = slot_of(name);
+    if (slots_[slot] == 0) {
+      entries_.emplace_back().name = name;
+      slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    }
+    return entries_[slots_[slot] - 1];
+  }
+
+  const NameIndex* find(std::string_view name) const {
+    std::size_t slot = slot_of(name);
+    return slots_[slot] == 0 ? nullptr : &entries_[slots_[slot] - 1];
+  }
+
+  const NameIndex::Values& values_of(const NameIndex& entry) const {
+    if (!entry.values) {
+      entry.values = std::make_unique<NameIndex::Values>();
+      for (std::size_t i = entry.first; i != SIZE_MAX; i = next_same_name_[i]) {
+        std::string_view value = trim_css_space(block_[i].value);
+        entry.values->last_with[block_[i].important][value] = i;
+        entry.values->lower.insert(lower_ascii(value));
+      }
+    }
+    return *entry.values;
+  }
+
   bool has_other(std::size_t i, std::string_view name) const {
     const NameIndex* entry = find(name);
     if (!entry) return false;
@@ -189,7 +236,7 @@ class BlockLowering {
 
   bool has_value(std::string_view name, std::string_view value) const {
     const NameIndex* entry = find(name);
-    return entry && entry->lower_values.contains(lower_ascii(value));
+    return entry && values_of(*entry).lower.contains(lower_ascii(value));
   }
 
   void emit(std::string name, std::string value, bool important) {
@@ -197,27 +244,32 @@ class BlockLowering {
   }
 
   // A prefixed copy that no target needs, next to the standard form.
-  bool is_redundant_prefix(std::size_t i, const std::string& name) const {
+  bool is_redundant_prefix(std::size_t i, std::string_view name) const {
+    std::optional<PrefixedName> prefixed = parse_prefixed_name(name);
+    const PrefixedKeyword* keyword = prefixed ? nullptr : find_prefixed_keyword(block_[i].value);
+    if (!prefixed && !keyword) return false;                 // nothing prefixed here
     if (has_substitution(block_[i].value)) return false;     // its meaning is only known where it is used
     if (is_css_wide_keyword(block_[i].value)) return false;  // "inherit" of the prefixed property: kept
-    if (std::optional<PrefixedName> prefixed = parse_prefixed_name(name)) {
+    if (prefixed) {
       // Stands in for the standard declaration: one before it, or one after it with the same value.
       const NameIndex* standard = find(prefixed->property->name);
       int important = block_[i].important;
       if (!standard) return false;
-      auto same = standard->last_with_value[important].find(std::string(trim(block_[i].value)));
-      bool replaced = standard->first_by_importance[important] < i ||
-                      (same != standard->last_with_value[important].end() && same->second > i);
+      auto later_with_same_value = [&] {
+        const auto& last_with = values_of(*standard).last_with[important];
+        auto same = last_with.find(trim_css_space(block_[i].value));
+        return same != last_with.end() && same->second > i;
+      };
+      bool replaced = standard->first_by_importance[important] < i || later_with_same_value();
       return replaced &&
              !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
     }
-    const PrefixedKeyword* keyword = find_prefixed_keyword(block_[i].value);
     const NameIndex* entry = find(name);
-    if (!keyword || !entry || entry->plain_values[block_[i].important] == 0) return false;
+    if (!entry || entry->plain_values[block_[i].important] == 0) return false;
     return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
   }
 
-  void add_prefixed_copies(std::size_t i, const std::string& name, const std::string& value) {
+  void add_prefixed_copies(std::size_t i, std::string_view name, const std::string& value) {
     const DeclarationText& d = block_[i];
     if (const PrefixedProperty* property = find_prefixed_property(name)) {
       if (!prefix_applies(*property, value)) return;
@@ -232,7 +284,7 @@ class BlockLowering {
         emit(prefixed, prefixed_value(*property, prefix, value), d.important);
       }
     }
-    if (is_sizing_property(name) && equals_ascii_ci(trim(value), "stretch")) {
+    if (is_sizing_property(name) && equals_ascii_ci(trim_css_space(value), "stretch")) {
       VendorPrefixes needed = prefixes_needed(PrefixFeature::Stretch, targets_);
       if (has_prefix(needed, VendorPrefix::Webkit) && !has_value(name, "-webkit-fill-available"))
         emit(d.name, "-webkit-fill-available", d.important);
@@ -333,7 +385,7 @@ class BlockLowering {
   void lower(std::size_t i) {
     const DeclarationText& d = block_[i];
     if (is_custom_property(d.name)) return lower_custom_property(d);
-    std::string name = lower_ascii(d.name);
+    std::string_view name = names_[i];
     if (is_redundant_prefix(i, name)) return;
     std::string value = d.value;
     if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
@@ -354,7 +406,7 @@ class BlockLowering {
       emit(d.name, colors->fallback, d.important);
       value = colors->modern;
     }
-    emit(d.name, value, d.important);
+    emit(d.name, std::move(value), d.important);
   }
 
   // The sRGB form in the rule, the wide-gamut form in a rule for browsers that understand it: used
@@ -392,8 +444,11 @@ class BlockLowering {
   std::span<const DeclarationText> block_;
   const std::optional<BrowserTargets>& targets_;
   bool wide_colors_;
-  std::vector<std::string> names_;  // lower-cased, by position
-  std::unordered_map<std::string, NameIndex> index_;
+  std::vector<std::string_view> names_;  // lower-cased, by position
+  std::vector<std::string> lowered_names_;
+  std::vector<NameIndex> entries_;
+  std::vector<std::uint32_t> slots_;         // index in entries_ + 1; 0 for a free slot
+  std::vector<std::size_t> next_same_name_;  // per declaration: the next one of its name, or SIZE_MAX
   LoweredDeclarations out_;
 };
 

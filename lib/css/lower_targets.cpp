@@ -47,12 +47,6 @@ ValueList parse_value(const std::string& text) {
   return value;
 }
 
-// The declarations of one block after the target pass; unchanged declarations keep their tokens.
-struct LoweredBlock {
-  std::vector<Declaration> declarations;
-  std::vector<ConditionalDeclarations> conditional;
-};
-
 std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts,
                                          const std::vector<Declaration>& originals,
                                          const std::vector<DeclarationText>& original_texts) {
@@ -78,15 +72,19 @@ std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& tex
   return out;
 }
 
-LoweredBlock lower_block(const std::vector<Declaration>& declarations,
-                         const std::optional<BrowserTargets>& targets, bool wide_colors) {
+// Lowers the declarations of one block in place (unchanged declarations keep their tokens); returns
+// the declarations that go into conditional rules.
+std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
+                                                 const std::optional<BrowserTargets>& targets,
+                                                 bool wide_colors) {
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
   LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
-  LoweredBlock out{to_declarations(lowered.declarations, declarations, texts),
-                   std::move(lowered.conditional)};
-  return out;
+  // Most blocks need nothing for the targets and are left as they are.
+  if (lowered.declarations != texts)
+    declarations = to_declarations(lowered.declarations, declarations, texts);
+  return std::move(lowered.conditional);
 }
 
 // Vendor-prefixed pseudo-elements and their standard names.
@@ -125,6 +123,20 @@ bool standardise_pseudo_elements(SelectorList& list, const std::optional<Browser
   return true;
 }
 
+// Whether a selector list names one of the prefixed pseudo-elements above.
+bool names_prefixed_pseudo_element(const SelectorList& list) {
+  for (const Selector& selector : list) {
+    for (const Component& component : selector.components) {
+      if (names_prefixed_pseudo_element(component.selectors)) return true;
+      if (component.kind != ComponentKind::PseudoElement) continue;
+      for (const PrefixedPseudoElement& pseudo : kPrefixedPseudoElements) {
+        if (component.name == pseudo.prefixed) return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::string selector_text(const SelectorList& list) {
   std::string out;
   SelectorWriter(out, nullptr, true).write_list(list);
@@ -154,6 +166,7 @@ bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<B
   for (const Component& component : rule.selectors[0].components) {
     if (component.arguments == PseudoArguments::Selectors) return false;
   }
+  if (!names_prefixed_pseudo_element(rule.selectors)) return false;  // spares the copy below
   SelectorList standard = rule.selectors;
   bool renamed = false;
   if (!standardise_pseudo_elements(standard, targets, renamed) || !renamed) return false;
@@ -164,12 +177,6 @@ bool repeats_next_rule(const Rule& rule, const Rule& next, const std::optional<B
 // Whether an @supports condition tests for a colour function such as lab() or color(display-p3 ...).
 bool tests_wide_color(const ValueList& prelude) {
   return !find_functions(value_text(prelude), {"lab", "lch", "oklab", "oklch", "color"}).empty();
-}
-
-std::string_view trim_text(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\n\r\f");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n\r\f") - first + 1);
 }
 
 // The position just after the parenthesis that closes the one at `open` (strings stepped over).
@@ -202,11 +209,11 @@ std::optional<std::string> prefix_supports_tests(std::string_view text,
       bool closed = text[end - 1] == ')' && end - 1 > i;
       std::string_view inner = text.substr(i + 1, (closed ? end - 1 : end) - (i + 1));
       std::size_t colon = inner.find(':');
-      std::string name(trim_text(inner.substr(0, colon)));
+      std::string name(trim_css_space(inner.substr(0, colon)));
       const PrefixedProperty* property =
           colon == std::string_view::npos ? nullptr : find_prefixed_property(name);
       std::string_view value =
-          colon == std::string_view::npos ? std::string_view() : trim_text(inner.substr(colon + 1));
+          colon == std::string_view::npos ? std::string_view() : trim_css_space(inner.substr(colon + 1));
       VendorPrefixes needed =
           property && prefix_applies(*property, value) ? prefixes_needed(property->feature, targets) : 0;
       if (needed != 0) {
@@ -267,15 +274,19 @@ class SheetLowering {
     std::vector<Rule> out;
     out.reserve(rules.size());
     for (Rule& rule : rules) lower_rule(std::move(rule), out);
-    rules.clear();
+    // Dropped in place: out[i + 1] has not moved yet when out[i] is looked at.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (i + 1 < out.size() && repeats_next_rule(out[i], out[i + 1], targets_)) continue;
-      rules.push_back(std::move(out[i]));
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
     }
+    out.resize(kept);
+    rules = std::move(out);
   }
 
  private:
-  void lower_rule(Rule rule, std::vector<Rule>& out) {
+  void lower_rule(Rule&& rule, std::vector<Rule>& out) {
     bool outer_wide_colors = wide_colors_;
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     if (rule.kind == RuleKind::Supports) {
@@ -291,14 +302,14 @@ class SheetLowering {
       out.push_back(std::move(rule));
       return;
     }
-    LoweredBlock block = lower_block(rule.declarations, targets_, wide_colors_);
-    rule.declarations = std::move(block.declarations);
+    std::vector<ConditionalDeclarations> conditionals =
+        lower_block(rule.declarations, targets_, wide_colors_);
     if (rule.kind != RuleKind::Style) {
       out.push_back(std::move(rule));
       return;
     }
     std::vector<Rule> extra;
-    for (const ConditionalDeclarations& conditional : block.conditional) {
+    for (const ConditionalDeclarations& conditional : conditionals) {
       extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
     }
     split_unsupported_selectors(std::move(rule), out);
@@ -309,7 +320,7 @@ class SheetLowering {
   // kept apart from it: all in one forgiving :is() where that changes no selector's specificity (and
   // :is() takes no pseudo-elements), otherwise the others in the rule and each such selector in a
   // rule of its own after it.
-  void split_unsupported_selectors(Rule rule, std::vector<Rule>& out) {
+  void split_unsupported_selectors(Rule&& rule, std::vector<Rule>& out) {
     const SelectorList& list = rule.selectors;
     auto lacking = [&](const Selector& s) { return lacks_selector_support(s, targets_); };
     if (list.size() < 2 || std::none_of(list.begin(), list.end(), lacking)) {
@@ -347,7 +358,7 @@ class SheetLowering {
 
   // Browsers that only know :-webkit-autofill drop a whole rule whose selector list holds :autofill,
   // so those selectors get a rule of their own, preceded by the prefixed copy.
-  void split_autofill(Rule rule, std::vector<Rule>& out) {
+  void split_autofill(Rule&& rule, std::vector<Rule>& out) {
     bool prefix = has_prefix(prefixes_needed(PrefixFeature::Autofill, targets_), VendorPrefix::Webkit);
     if (!prefix || std::none_of(rule.selectors.begin(), rule.selectors.end(), uses_autofill)) {
       out.push_back(std::move(rule));

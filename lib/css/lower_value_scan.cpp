@@ -93,6 +93,18 @@ class Scanner {
   std::size_t at_ = 0;
 };
 
+// Whether one of `names` stands right before a "(" somewhere in `value`: without that, no call of them
+// can be found, and the full scan is spared (most values call none).
+bool may_call(std::string_view value, std::initializer_list<std::string_view> names) {
+  for (std::size_t open = value.find('('); open != std::string_view::npos; open = value.find('(', open + 1)) {
+    for (std::string_view name : names) {
+      if (open >= name.size() && equals_ascii_ci(value.substr(open - name.size(), name.size()), name))
+        return true;
+    }
+  }
+  return false;
+}
+
 bool names_contain(std::initializer_list<std::string_view> names, std::string_view name) {
   for (std::string_view n : names) {
     if (equals_ascii_ci(n, name)) return true;
@@ -100,14 +112,17 @@ bool names_contain(std::initializer_list<std::string_view> names, std::string_vi
   return false;
 }
 
-std::string_view trim(std::string_view text) {
-  const char* space = " \t\n\r\f";
-  std::size_t first = text.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
+bool is_css_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 }  // namespace
+
+std::string_view trim_css_space(std::string_view text) {
+  while (!text.empty() && is_css_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_css_space(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 bool equals_ascii_ci(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -122,6 +137,7 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
 std::vector<FunctionSpan> find_functions(std::string_view value,
                                          std::initializer_list<std::string_view> names) {
   std::vector<FunctionSpan> found;
+  if (!may_call(value, names)) return found;
   Scanner scan(value);
   while (!scan.done()) {
     if (scan.skip_opaque() || scan.skip_number()) continue;
@@ -183,12 +199,12 @@ std::vector<std::string_view> split_top_level_commas(std::string_view text) {
       continue;
     }
     if (scan.peek() == ',') {
-      pieces.push_back(trim(text.substr(piece_start, scan.at() - piece_start)));
+      pieces.push_back(trim_css_space(text.substr(piece_start, scan.at() - piece_start)));
       piece_start = scan.at() + 1;
     }
     scan.advance();
   }
-  pieces.push_back(trim(text.substr(piece_start)));
+  pieces.push_back(trim_css_space(text.substr(piece_start)));
   return pieces;
 }
 

@@ -39,6 +39,9 @@ bool has_substitution(std::string_view value);
 
 bool equals_ascii_ci(std::string_view a, std::string_view b);
 
+// `text` without the CSS white space at its ends.
+std::string_view trim_css_space(std::string_view text);
+
 // `value` with every span replaced by the text `replace` gives for it (spans in order, not overlapping).
 template <typename Replace>
 std::string replace_spans(std::string_view value, const std::vector<FunctionSpan>& spans, Replace replace) {

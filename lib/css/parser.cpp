@@ -1,5 +1,7 @@
 #include "lib/css/parser.h"
 
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "lib/css/ascii.h"
@@ -617,6 +619,15 @@ class StyleSheetParser {
 
 bool is_valid_utf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // Eight ASCII bytes at a time: style sheets are mostly ASCII.
+    std::uint64_t word;
+    if (pos + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;

@@ -1,6 +1,7 @@
 #include "lib/css/prefix_properties.h"
 
 #include <string>
+#include <vector>
 
 #include "lib/css/lower_value_scan.h"
 
@@ -105,13 +106,25 @@ std::string_view prefix_text(VendorPrefix prefix) {
 }
 
 const PrefixedProperty* find_prefixed_property(std::string_view name) {
-  for (const PrefixedProperty& property : kProperties) {
-    if (property.name == name) return &property;
+  // Asked for every declaration: the table is grouped by name length once per process, so that a
+  // lookup compares only the few names of the same length.
+  static const std::vector<std::vector<const PrefixedProperty*>> by_length = [] {
+    std::vector<std::vector<const PrefixedProperty*>> groups;
+    for (const PrefixedProperty& property : kProperties) {
+      if (property.name.size() >= groups.size()) groups.resize(property.name.size() + 1);
+      groups[property.name.size()].push_back(&property);
+    }
+    return groups;
+  }();
+  if (name.size() >= by_length.size()) return nullptr;
+  for (const PrefixedProperty* property : by_length[name.size()]) {
+    if (property->name == name) return property;
   }
   return nullptr;
 }
 
 std::optional<PrefixedName> parse_prefixed_name(std::string_view name) {
+  if (!name.starts_with('-')) return std::nullopt;  // every prefixed name starts with its vendor's "-"
   for (const PrefixedProperty& property : kProperties) {
     if (!property.webkit_name.empty() && property.webkit_name == name) {
       return PrefixedName{&property, VendorPrefix::Webkit};

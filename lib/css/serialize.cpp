@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vantle::css {
@@ -71,10 +72,15 @@ void round_to_significant(std::string& digits, int& exponent) {
 }  // namespace
 
 void serialize_name(std::string_view value, std::string& out) {
-  for (const char ch : value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char ch = value[i];
     const auto c = static_cast<unsigned char>(ch);
     if (is_plain_name_char(c)) {
-      out += ch;
+      // Names are mostly plain: their runs are appended whole.
+      std::size_t end = i + 1;
+      while (end < value.size() && is_plain_name_char(static_cast<unsigned char>(value[end]))) ++end;
+      out.append(value, i, end - i);
+      i = end - 1;
     } else if (c == 0) {
       out += kReplacementUtf8;
     } else if (is_control(c)) {
@@ -149,6 +155,11 @@ void serialize_number(float value, bool is_integer, bool has_sign, std::string& 
   const std::size_t start = out.size();
   if (value == 0) {
     out += std::signbit(value) ? "-0" : "0";
+  } else if (std::trunc(value) == value && std::fabs(value) < 1e6f) {
+    // A whole number of at most six digits is written as it is (the common case).
+    char buffer[8];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value)).ptr;
+    out.append(buffer, end);
   } else {
     if (value < 0) out += '-';
     std::string digits;

@@ -87,7 +87,9 @@ std::optional<BrowserTargets> resolve_browser_targets(std::span<const BrowserVer
 }
 
 std::optional<BrowserTargets> default_browser_targets() {
-  return resolve_browser_targets(browserslist_defaults());
+  // Every compile asks: resolved once per process.
+  static const std::optional<BrowserTargets> targets = resolve_browser_targets(browserslist_defaults());
+  return targets;
 }
 
 }  // namespace vantle::css

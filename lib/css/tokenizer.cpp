@@ -1,6 +1,7 @@
 #include "lib/css/tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -14,13 +15,13 @@ namespace vantle::css {
 namespace {
 
 // Byte classes; the argument is a byte value 0 to 255, or -1 for the end of the input.
-bool is_newline(int c) {
+constexpr bool is_newline(int c) {
   return c == '\n' || c == '\r' || c == '\f';
 }
-bool is_whitespace(int c) {
+constexpr bool is_whitespace(int c) {
   return c == ' ' || c == '\t' || is_newline(c);
 }
-bool is_digit(int c) {
+constexpr bool is_digit(int c) {
   return c >= '0' && c <= '9';
 }
 bool is_hex_digit(int c) {
@@ -29,16 +30,22 @@ bool is_hex_digit(int c) {
 int hex_value(int c) {
   return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
-bool is_letter(int c) {
+constexpr bool is_letter(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 // A NUL byte reads as U+FFFD, which, like every non-ASCII code point, is a name character.
-bool is_name_start(int c) {
+constexpr bool is_name_start(int c) {
   return is_letter(c) || c == '_' || c >= 0x80 || c == 0;
 }
-bool is_name_char(int c) {
+constexpr bool is_name_char(int c) {
   return is_name_start(c) || is_digit(c) || c == '-';
 }
+// The bytes of a name other than NUL (which reads as U+FFFD), as a table for the scan of names.
+constexpr std::array<bool, 256> kPlainNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 1; c < 256; ++c) table[c] = is_name_char(c);
+  return table;
+}();
 bool is_non_printable(int c) {
   return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -82,25 +89,6 @@ float to_single(double value) {
 constexpr std::size_t kChunkSize = 4096;
 
 }  // namespace
-
-bool Token::opens_block() const {
-  return kind == TokenKind::Function || kind == TokenKind::OpenParen || kind == TokenKind::OpenSquare ||
-         kind == TokenKind::OpenCurly;
-}
-
-TokenKind closer_of(TokenKind opener) {
-  switch (opener) {
-    case TokenKind::Function:
-    case TokenKind::OpenParen:
-      return TokenKind::CloseParen;
-    case TokenKind::OpenSquare:
-      return TokenKind::CloseSquare;
-    case TokenKind::OpenCurly:
-      return TokenKind::CloseCurly;
-    default:
-      return TokenKind::EndOfInput;
-  }
-}
 
 SourceLocation locate(std::string_view source, std::uint32_t offset) {
   offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(source.size()));
@@ -233,6 +221,7 @@ void Tokenizer::skip_block(TokenKind closer) {
 }
 
 std::string_view Tokenizer::keep(std::string_view text) {
+  kept_text_ = true;
   if (chunks_.empty() || chunk_size_ - chunk_used_ < text.size()) {
     chunk_size_ = std::max(kChunkSize, text.size());
     chunks_.push_back(std::make_unique<char[]>(chunk_size_));
@@ -247,6 +236,7 @@ std::string_view Tokenizer::keep(std::string_view text) {
 void Tokenizer::count_lines(std::uint32_t from, std::uint32_t to) {
   for (std::uint32_t i = from; i < to; ++i) {
     const char c = source_[i];
+    if (static_cast<unsigned char>(c) > '\r') continue;  // one test for most bytes: LF, FF and CR are below
     if (c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= source_.size() || source_[i + 1] != '\n'))) {
       ++line_;
       line_start_ = i + 1;
@@ -270,6 +260,7 @@ bool Tokenizer::starts_number_at(std::uint32_t i) const {
 
 Token Tokenizer::scan() {
   Token token;
+  kept_text_ = false;
   token.start = pos_;
   token.line = line_;
   token.line_start = line_start_;
@@ -397,7 +388,19 @@ Token Tokenizer::scan() {
     ++pos_;
   }
   token.end = pos_;
-  count_lines(token.start, token.end);
+  // Only these tokens, and names whose escapes were resolved, can hold a line break.
+  switch (token.kind) {
+    case TokenKind::Whitespace:
+    case TokenKind::Comment:
+    case TokenKind::String:
+    case TokenKind::BadString:
+    case TokenKind::Url:
+    case TokenKind::BadUrl:
+      count_lines(token.start, token.end);
+      break;
+    default:
+      if (kept_text_) count_lines(token.start, token.end);
+  }
   token.end_line = line_;
   token.end_line_start = line_start_;
   return token;
@@ -429,7 +432,7 @@ void Tokenizer::append_escape() {
 
 std::string_view Tokenizer::scan_name() {
   const std::uint32_t begin = pos_;
-  while (byte(pos_) > 0 && is_name_char(byte(pos_))) ++pos_;
+  while (pos_ < source_.size() && kPlainNameBytes[static_cast<unsigned char>(source_[pos_])]) ++pos_;
   if (byte(pos_) != 0 && !valid_escape_at(pos_)) return source_.substr(begin, pos_ - begin);
   // Slow path: escapes and NUL bytes make the value differ from the source text.
   scratch_.assign(source_.substr(begin, pos_ - begin));

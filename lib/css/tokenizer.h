@@ -73,11 +73,26 @@ struct Token {
   bool is(TokenKind k) const { return kind == k; }
   bool is_delim(char c) const { return kind == TokenKind::Delim && delim == c; }
   // Function, "(", "[" and "{" tokens start a block.
-  bool opens_block() const;
+  bool opens_block() const {
+    return kind == TokenKind::Function || kind == TokenKind::OpenParen || kind == TokenKind::OpenSquare ||
+           kind == TokenKind::OpenCurly;
+  }
 };
 
 // The token that closes the block `opener` starts (CloseParen for functions), or EndOfInput.
-TokenKind closer_of(TokenKind opener);
+inline TokenKind closer_of(TokenKind opener) {
+  switch (opener) {
+    case TokenKind::Function:
+    case TokenKind::OpenParen:
+      return TokenKind::CloseParen;
+    case TokenKind::OpenSquare:
+      return TokenKind::CloseSquare;
+    case TokenKind::OpenCurly:
+      return TokenKind::CloseCurly;
+    default:
+      return TokenKind::EndOfInput;
+  }
+}
 
 // Line and column of the byte `offset` of `source` (scans from the start; meant for error reports).
 SourceLocation locate(std::string_view source, std::uint32_t offset);
@@ -170,6 +185,7 @@ class Tokenizer {
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunk_used_ = 0;
   std::size_t chunk_size_ = 0;
+  bool kept_text_ = false;  // the token being scanned had escapes resolved (its text went to `keep`)
 };
 
 }  // namespace vantle::css

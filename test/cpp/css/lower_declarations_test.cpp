@@ -174,6 +174,31 @@ TEST(LowerDeclarations, PrefixesRemovedWhenNoTargetNeedsThem) {
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }
 
+// The questions about the other declarations of a block, asked across more names than a small block
+// holds, with names that differ only in case.
+TEST(LowerDeclarations, OtherDeclarationsOfLargeBlocks) {
+  std::string filler;
+  for (int i = 0; i < 40; ++i) {
+    filler += 'a';
+    filler += std::to_string(i);
+    filler += ": 1; ";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"-webkit-transition: all 1s; " + filler + "transition: all 1s", filler + "transition: all 1s"},
+      {"-webkit-transition: all 1s; " + filler + "TRANSITION: all 1s", filler + "TRANSITION: all 1s"},
+      {"-webkit-transition: all 2s; " + filler + "transition: all 1s",
+       "-webkit-transition: all 2s; " + filler + "transition: all 1s"},
+      {filler + "-webkit-user-select: none; user-select: none",
+       filler + "-webkit-user-select: none; user-select: none"},
+      {filler + "user-select: none", filler + "-webkit-user-select: none; user-select: none"},
+  };
+  for (const auto& [input, expected] : cases) {
+    std::vector<DeclarationText> block = parse_block(input);
+    EXPECT_EQ(print_block(lower_declarations(block, default_browser_targets()).declarations), expected)
+        << input;
+  }
+}
+
 TEST(LowerDeclarations, ValueLowerings) {
   const Case cases[] = {
       {"color: oklch(70% 0.1 200)", "color: #40b1b7; color: lab(66.1711% -31.3595 -12.905)"},
@@ -198,6 +223,9 @@ TEST(LowerDeclarations, ValueLowerings) {
        "background-image: -webkit-image-set(url(\"a.png\") 1x, url(b.png) 2x); "
        "background-image: image-set(\"a.png\" 1x, url(b.png) 2x)"},
       {"--c: light-dark(#000, #fff)", "--c: var(--vantle-light, #000) var(--vantle-dark, #fff)"},
+      {"color: light-dark(light-dark(red, blue), green)",
+       "color: var(--vantle-light, var(--vantle-light, red) var(--vantle-dark, blue)) var(--vantle-dark, "
+       "green)"},
   };
   check(std::begin(cases), std::end(cases), default_browser_targets());
 }

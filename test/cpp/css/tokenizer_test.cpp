@@ -211,6 +211,25 @@ TEST(Tokenizer, OffsetsLinesAndColumns) {
   EXPECT_EQ(tokenizer.next().kind, TokenKind::EndOfInput);
 }
 
+TEST(Tokenizer, LineBreaksInsideTokens) {
+  // Each source's first token holds the only line break; the "z" after it starts line 1.
+  const std::string sources[] = {
+      "\"a\\\nb\" z", "\\41\n z",    "#\\41\n z",    "@\\41\n z", "1\\41\n z",
+      "f\\41\n() z",  "url( a\n) z", "url(a\n b) z", "/*\n*/z",   "\n z",
+  };
+  for (const std::string& source : sources) {
+    Tokenizer tokenizer(source);
+    const Token first = tokenizer.next();
+    EXPECT_EQ(first.end_line, 1u) << source;
+    EXPECT_EQ(first.end_line_start, source.find('\n') + 1) << source;
+    Token last = first;
+    for (Token token = first; token.kind != TokenKind::EndOfInput; token = tokenizer.next()) last = token;
+    EXPECT_EQ(describe(last), "ident<z>") << source;
+    EXPECT_EQ(last.line, 1u) << source;
+    EXPECT_EQ(last.line_start, source.find('\n') + 1) << source;
+  }
+}
+
 TEST(Tokenizer, GarbageIsReadToTheEndInOrder) {
   // Every byte value, invalid UTF-8 included: tokens come in source order, none empty, up to the end.
   std::string source;
