@@ -12,6 +12,8 @@ import os
 import re
 import sys
 
+from gen_unicode_tables import read_lines
+
 # Binary properties that a pattern may name, with their aliases from PropertyAliases.txt. Any, ASCII and
 # Assigned are not in the database; they have no aliases.
 BINARY_PROPERTIES = [
@@ -39,14 +41,6 @@ STRING_PROPERTIES = [
 
 # Katakana_Or_Hiragana (Hrkt) is a Script value that no character has; engines reject it as a pattern value.
 EXCLUDED_SCRIPTS = {"Hrkt"}
-
-
-def read_lines(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                yield [field.strip() for field in line.split(";")]
 
 
 def binary_property_names(property_aliases):
