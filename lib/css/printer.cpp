@@ -33,6 +33,8 @@ class Printer {
       out_ += "*/\n";
     }
     print_rules(sheet.rules, false);
+    // A reader drops a leading U+FEFF as a byte order mark: one that starts a name is written escaped.
+    if (out_.starts_with("\xEF\xBB\xBF")) out_.replace(0, 3, "\\feff ");
     if (!minify_ || out_.empty()) out_ += '\n';
     return std::move(out_);
   }

@@ -71,6 +71,22 @@ TEST(Printer, ValuesKeepTheirTokens) {
   for (auto [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
 }
 
+// A name that starts the printed text with U+FEFF must not read back as a byte order mark.
+TEST(Printer, LeadingByteOrderMarkCharacterIsEscaped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\\feff a{b:c}", "\\feff a{b:c}"},
+      {"x{\xEF\xBB\xBF&{b:c}}", "\\feff :is(x){b:c}"},
+      {"a{b:c}\\feff d{e:f}",
+       "a{b:c}\xEF\xBB\xBF"
+       "d{e:f}"},  // elsewhere it stays as it is
+  };
+  for (auto [input, expected] : cases) {
+    const std::string printed = compact(input);
+    EXPECT_EQ(printed, expected) << input;
+    EXPECT_EQ(compact(printed), printed) << input;
+  }
+}
+
 // An unknown at-rule keeps its tokens, bad ones included: printed, read back and printed again, it gives the
 // same text.
 TEST(Printer, UnknownAtRulesReadBackTheSame) {
