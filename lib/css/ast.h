@@ -210,9 +210,8 @@ struct Rule {
   std::string at_name;  // the at-rule's name as written, lower-cased, without "@"
   std::string name;     // keyframes / counter-style / property / palette / container / namespace name
   bool keyframe_name_is_string = false;
-  bool has_block = false;     // unknown at-rules: a {} block follows the prelude
-  bool has_layer = false;     // @import ... layer / layer(name)
-  bool from_nesting = false;  // a style rule produced by lowering a nested rule
+  bool has_block = false;  // unknown at-rules: a {} block follows the prelude
+  bool has_layer = false;  // @import ... layer / layer(name)
   SelectorList selectors;
   std::vector<std::vector<Value>> keyframe_selectors;  // each: "from", "to" or a percentage
   std::vector<std::string> names;                      // layer names, each dotted ("a.b")
