@@ -21,16 +21,21 @@ function hashText() {
   return exports.a.name.slice(0, -2);
 }
 
-for (const relative of FILES) {
-  const file = path.join(repoRoot, 'node_modules', relative);
-  if (!fs.existsSync(file)) continue;
-  const code = fs.readFileSync(file);
-  for (const scoped of [false, true]) {
-    const options = { filename: SOURCE_NAME, code, minify: false, targets, include, errorRecovery: false,
-                      cssModules: scoped ? cssModules : undefined };
-    const theirs = timeMedian(() => lightningcss.transform(options));
-    const ours = runNative('css_bench', [file, ...(scoped ? ['--hash', hashText()] : [])]);
-    report(`${relative} (${(code.length / 1024).toFixed(0)} KB, ${scoped ? 'scoped' : 'unscoped'})`, code.length,
-           ours.ms, { lightningcss: theirs });
+// With the browser targets (the module's default) and without them (nesting and media ranges only).
+for (const withTargets of [true, false]) {
+  for (const relative of FILES) {
+    const file = path.join(repoRoot, 'node_modules', relative);
+    if (!fs.existsSync(file)) continue;
+    const code = fs.readFileSync(file);
+    for (const scoped of [false, true]) {
+      const options = { filename: SOURCE_NAME, code, minify: false, targets: withTargets ? targets : undefined,
+                        include, errorRecovery: false, cssModules: scoped ? cssModules : undefined };
+      const theirs = timeMedian(() => lightningcss.transform(options));
+      const ours = runNative('css_bench', [file, ...(scoped ? ['--hash', hashText()] : []),
+                                           ...(withTargets ? [] : ['--no-targets'])]);
+      const mode = `${scoped ? 'scoped' : 'unscoped'}, ${withTargets ? 'targets' : 'no targets'}`;
+      report(`${relative} (${(code.length / 1024).toFixed(0)} KB, ${mode})`, code.length, ours.ms,
+             { lightningcss: theirs });
+    }
   }
 }

@@ -1,6 +1,6 @@
 // Compile throughput of the CSS engine on one file: parse, lower for the default browser targets (resolved
-// every round, as the module's compile step does) and print.
-//   css_bench FILE [--hash TEXT] [--rounds N]
+// every round, as the module's compile step does; --no-targets lowers only nesting and ranges) and print.
+//   css_bench FILE [--hash TEXT] [--rounds N] [--no-targets]
 // Prints {"ms": median round time, "bytes": file size} on its last line.
 #include <algorithm>
 #include <chrono>
@@ -20,9 +20,14 @@ int main(int argc, char** argv) {
   std::string file = argv[1];
   vantle::css::PrintOptions print_options;
   int rounds = 7;
-  for (int i = 2; i + 1 < argc; ++i) {
+  bool with_targets = true;
+  for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--hash")
+    if (arg == "--no-targets")
+      with_targets = false;
+    else if (i + 1 == argc)
+      break;
+    else if (arg == "--hash")
       print_options.scoped_hash = argv[++i];
     else if (arg == "--rounds")
       rounds = std::max(1, std::stoi(argv[++i]));
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
   auto round = [&] {
     auto parsed = vantle::css::parse_stylesheet(css, parse_options);
     if (!parsed.sheet) return;
-    vantle::css::lower_for_targets(*parsed.sheet, vantle::css::default_browser_targets());
+    if (with_targets) vantle::css::lower_for_targets(*parsed.sheet, vantle::css::default_browser_targets());
     output_bytes = vantle::css::print_stylesheet(*parsed.sheet, print_options).css.size();
   };
   round();
