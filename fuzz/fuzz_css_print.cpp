@@ -17,20 +17,42 @@ bool continues_after_pseudo_element(const css::Selector& selector) {
   return false;
 }
 
+bool has_component(const css::Selector& selector, css::ComponentKind kind) {
+  for (const css::Component& component : selector.components)
+    if (component.kind == kind) return true;
+  return false;
+}
+
+// Under a parent for a pseudo-element, an `&` with more after it is lowered to the pseudo-element followed
+// by the rest.
+bool goes_on_after_nesting(const css::Selector& selector) {
+  const auto& components = selector.components;
+  for (std::size_t i = 0; i + 1 < components.size(); ++i)
+    if (components[i].kind == css::ComponentKind::Nesting) return true;
+  return false;
+}
+
 // A rule nested in one for a pseudo-element is lowered as the reference compiler lowers it, to a selector
 // that goes on after the pseudo-element: it matches nothing, and the parser rejects it when read back.
-bool lowered_past_pseudo_element(const std::vector<css::Rule>& rules) {
+bool lowered_past_pseudo_element(const std::vector<css::Rule>& rules,
+                                 bool parent_has_pseudo_element = false) {
   for (const css::Rule& rule : rules) {
-    for (const css::Selector& selector : rule.selectors)
+    bool has_pseudo_element = parent_has_pseudo_element;
+    for (const css::Selector& selector : rule.selectors) {
       if (continues_after_pseudo_element(selector)) return true;
-    if (lowered_past_pseudo_element(rule.rules)) return true;
+      if (parent_has_pseudo_element && goes_on_after_nesting(selector)) return true;
+      has_pseudo_element = has_pseudo_element || has_component(selector, css::ComponentKind::PseudoElement);
+    }
+    if (lowered_past_pseudo_element(rule.rules, has_pseudo_element)) return true;
   }
   return false;
 }
 
 bool rejects_pseudo_element_sequel(const css::CssError& error) {
+  // "Invalid state" is what a second pseudo-element after the first gives.
   return error.message.starts_with("Pseudo-elements like") ||
-         error.message.starts_with("Invalid pseudo class after pseudo element");
+         error.message.starts_with("Invalid pseudo class after pseudo element") ||
+         error.message == "Invalid state";
 }
 
 }  // namespace
