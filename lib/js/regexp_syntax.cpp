@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/js/regexp_property_names.h"
+#include "lib/util/utf8.h"
 
 namespace vantle::js {
 namespace {
@@ -32,23 +33,6 @@ std::uint32_t hex_value(std::string_view digits) {
   std::uint32_t v = 0;
   for (char c : digits) v = v * 16 + (is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
   return v;
-}
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 class RegExpChecker {
@@ -342,7 +326,7 @@ class RegExpChecker {
         continue;
       }
       if (escape)
-        append_utf8(name, cp);
+        util::append_utf8(name, static_cast<char32_t>(cp));
       else
         name += c;
     }
