@@ -80,23 +80,33 @@ inline size_t skip_spaces(const char* text, size_t i, size_t size) {
   return i;
 }
 
-// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
-// none.
-inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+// The index of the first byte at or after `i` that is one of `a`, `b`, `c`, `d`; `size` when there is none.
+inline size_t find_any_of_four(const char* text, size_t i, size_t size, char a, char b, char c, char d) {
 #if defined(__SSE2__)
-  const __m128i quotes = _mm_set1_epi8(quote), backslashes = _mm_set1_epi8('\\');
-  const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+  const __m128i as = _mm_set1_epi8(a), bs = _mm_set1_epi8(b), cs = _mm_set1_epi8(c), ds = _mm_set1_epi8(d);
   while (i + 16 <= size) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, lfs), _mm_cmpeq_epi8(v, crs)));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, as), _mm_cmpeq_epi8(v, bs)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, cs), _mm_cmpeq_epi8(v, ds)));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
     i += 16;
   }
 #endif
-  while (i < size && text[i] != quote && text[i] != '\\' && text[i] != '\n' && text[i] != '\r') ++i;
+  while (i < size && text[i] != a && text[i] != b && text[i] != c && text[i] != d) ++i;
   return i;
+}
+
+// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
+// none.
+inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+  return find_any_of_four(text, i, size, quote, '\\', '\n', '\r');
+}
+
+// The index of the first byte at or after `i` that may end a template's plain text: a backtick, `$`, a
+// backslash or CR; `size` when there is none.
+inline size_t find_template_stop(const char* text, size_t i, size_t size) {
+  return find_any_of_four(text, i, size, '`', '$', '\\', '\r');
 }
 
 // The index of the first byte at or after `i` that is not an ASCII identifier character (A-Z, a-z, 0-9,

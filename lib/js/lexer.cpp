@@ -972,10 +972,28 @@ void Lexer::scan_string(unsigned char quote) {
 // Scans template characters from `content_start` up to "`" or "${".
 void Lexer::scan_template(std::uint32_t content_start) {
   bool head = source_[token_.start] == '`';
-  buffer_.clear();
+  // Fast path: text without escapes or CR is its own raw and cooked value.
+  std::uint32_t p = content_start;
+  for (;;) {
+    p = static_cast<std::uint32_t>(find_template_stop(source_.data(), p, size_));
+    if (p >= size_) return fail(token_.start, "Unterminated template");
+    char c = source_[p];
+    if (c == '`' || (c == '$' && at(p + 1) == '{')) {
+      bool tail = c == '`';
+      pos_ = p + (tail ? 1 : 2);
+      token_.kind = tail ? (head ? TokenKind::NoSubstitutionTemplate : TokenKind::TemplateTail)
+                         : (head ? TokenKind::TemplateHead : TokenKind::TemplateMiddle);
+      token_.end = pos_;
+      token_.raw = token_.value = source_.substr(content_start, p - content_start);
+      return;
+    }
+    if (c != '$') break;
+    ++p;
+  }
+  buffer_.assign(source_.data() + content_start, p - content_start);
   bool cooked_valid = true;
   bool has_escape = false;
-  pos_ = content_start;
+  pos_ = p;
   std::uint32_t content_end;
   for (;;) {
     if (pos_ >= size_) return fail(token_.start, "Unterminated template");
@@ -1004,8 +1022,9 @@ void Lexer::scan_template(std::uint32_t content_start) {
       if (at(pos_) == '\n') ++pos_;
       continue;
     }
-    buffer_ += static_cast<char>(c);
-    ++pos_;
+    std::uint32_t run_end = static_cast<std::uint32_t>(find_template_stop(source_.data(), pos_ + 1, size_));
+    buffer_.append(source_.data() + pos_, run_end - pos_);
+    pos_ = run_end;
   }
   token_.end = pos_;
   std::string_view raw = source_.substr(content_start, content_end - content_start);
