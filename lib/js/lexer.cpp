@@ -383,7 +383,9 @@ void Lexer::skip_block_comment() {
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(text[p]);
     if (c == ' ') {
-      p = static_cast<std::uint32_t>(skip_spaces(text, p + 1, size_));
+      // Mostly a single space between tokens; runs are indentation.
+      ++p;
+      if (p < size_ && text[p] == ' ') p = static_cast<std::uint32_t>(skip_spaces(text, p + 1, size_));
       continue;
     }
     if (!(kCharClasses[c] & kTrivia)) break;
@@ -392,7 +394,13 @@ void Lexer::skip_block_comment() {
       ++p;
       continue;
     }
-    if (c == '\t' || c == '\v' || c == '\f') {
+    if (c == '\t') {
+      // Indentation.
+      do ++p;
+      while (p < size_ && text[p] == '\t');
+      continue;
+    }
+    if (c == '\v' || c == '\f') {
       ++p;
       continue;
     }
@@ -436,7 +444,7 @@ bool Lexer::skip_other_trivia() {
   }
 }
 
-void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
+[[gnu::always_inline]] inline void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   token_.kind = kind;
   pos_ += length;
   token_.end = pos_;
