@@ -6,52 +6,6 @@
 
 namespace vantle::js {
 
-int binary_precedence(TokenKind k) {
-  switch (k) {
-    case TokenKind::Question2:
-      return 1;
-    case TokenKind::Pipe2:
-      return 2;
-    case TokenKind::Amp2:
-      return 3;
-    case TokenKind::Pipe:
-      return 4;
-    case TokenKind::Caret:
-      return 5;
-    case TokenKind::Amp:
-      return 6;
-    case TokenKind::Equal2:
-    case TokenKind::NotEqual:
-    case TokenKind::Equal3:
-    case TokenKind::NotEqual2:
-      return 7;
-    case TokenKind::Less:
-    case TokenKind::Greater:
-    case TokenKind::LessEqual:
-    case TokenKind::GreaterEqual:
-    case TokenKind::Instanceof:
-    case TokenKind::In:
-    case TokenKind::As:
-    case TokenKind::Satisfies:
-      return 8;
-    case TokenKind::ShiftLeft:
-    case TokenKind::ShiftRight:
-    case TokenKind::ShiftRight3:
-      return 9;
-    case TokenKind::Plus:
-    case TokenKind::Minus:
-      return 10;
-    case TokenKind::Star:
-    case TokenKind::Slash:
-    case TokenKind::Percent:
-      return 11;
-    case TokenKind::Star2:
-      return 12;
-    default:
-      return 0;
-  }
-}
-
 namespace {
 
 std::optional<UnaryOperator> unary_operator(TokenKind k) {
@@ -282,7 +236,7 @@ Node* Parser::parse_assignment() {
 
 Node* Parser::parse_conditional_expression() {
   SourceOffset s = start();
-  Node* test = parse_binary(0, parse_operand(), s);
+  Node* test = parse_binary_after(0, parse_operand(), s);
   if (failed() || !at(TokenKind::Question)) return test;
   return parse_conditional(test, s);
 }
@@ -351,10 +305,10 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
       }
       // Right-associative: each operator nests one level deeper.
       if (!enter()) return left;
-      right_operand = parse_binary(precedence - 1, parse_operand(), right_start);
+      right_operand = parse_binary_after(precedence - 1, parse_operand(), right_start);
       leave();
     } else {
-      right_operand = parse_binary(precedence, parse_operand(), right_start);
+      right_operand = parse_binary_after(precedence, parse_operand(), right_start);
     }
     if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {

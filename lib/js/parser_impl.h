@@ -13,7 +13,51 @@
 namespace vantle::js {
 
 // Binary operator precedence; 0 for tokens that are not binary operators.
-int binary_precedence(TokenKind k);
+constexpr int binary_precedence(TokenKind k) {
+  switch (k) {
+    case TokenKind::Question2:
+      return 1;
+    case TokenKind::Pipe2:
+      return 2;
+    case TokenKind::Amp2:
+      return 3;
+    case TokenKind::Pipe:
+      return 4;
+    case TokenKind::Caret:
+      return 5;
+    case TokenKind::Amp:
+      return 6;
+    case TokenKind::Equal2:
+    case TokenKind::NotEqual:
+    case TokenKind::Equal3:
+    case TokenKind::NotEqual2:
+      return 7;
+    case TokenKind::Less:
+    case TokenKind::Greater:
+    case TokenKind::LessEqual:
+    case TokenKind::GreaterEqual:
+    case TokenKind::Instanceof:
+    case TokenKind::In:
+    case TokenKind::As:
+    case TokenKind::Satisfies:
+      return 8;
+    case TokenKind::ShiftLeft:
+    case TokenKind::ShiftRight:
+    case TokenKind::ShiftRight3:
+      return 9;
+    case TokenKind::Plus:
+    case TokenKind::Minus:
+      return 10;
+    case TokenKind::Star:
+    case TokenKind::Slash:
+    case TokenKind::Percent:
+      return 11;
+    case TokenKind::Star2:
+      return 12;
+    default:
+      return 0;
+  }
+}
 
 // Context bits of the code being parsed; saved and restored around functions, classes and the like.
 enum Context : std::uint32_t {
@@ -178,6 +222,10 @@ class Parser {
   Node* parse_assignment_with_in(bool allow_in);
   Node* parse_conditional(Node* test, SourceOffset start);
   Node* parse_binary(int min_precedence, Node* left, SourceOffset start);
+  // parse_binary() when an operator follows `left`: most operands stand alone.
+  Node* parse_binary_after(int min_precedence, Node* left, SourceOffset start) {
+    return binary_precedence(kind()) ? parse_binary(min_precedence, left, start) : left;
+  }
   Node* parse_operand();  // a unary expression, the operand of binary operators
   Node* parse_unary();
   Node* parse_unary_operation(SourceOffset s, UnaryOperator op);  // at the operator token
