@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
+#include "lib/util/thread_spare.h"
 #include "lib/util/unicode_props.h"
 #include "lib/util/utf8.h"
 
@@ -267,7 +268,8 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
       size_(static_cast<std::uint32_t>(source.size())),
       arena_(arena),
       diagnostics_(diagnostics),
-      html_comments_(html_comments) {
+      html_comments_(html_comments),
+      comments_(util::take_thread_spare<Lexer, std::vector<Comment>>()) {
   if (size_ >= 2 && source_[0] == '#' && source_[1] == '!') {
     std::uint32_t end = 2;
     while (end < size_ && source_[end] != '\n' && source_[end] != '\r' &&
@@ -277,6 +279,10 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
     hashbang_ = source_.substr(0, end);
     pos_ = end;
   }
+}
+
+Lexer::~Lexer() {
+  util::give_back_thread_spare<Lexer>(std::move(comments_));
 }
 
 void Lexer::restore(const State& state) {

@@ -17,6 +17,9 @@ class Lexer {
  public:
   // `html_comments` enables `<!--` and `-->` comments (script goal only).
   Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnostics, bool html_comments);
+  ~Lexer();
+  Lexer(const Lexer&) = delete;
+  Lexer& operator=(const Lexer&) = delete;
 
   const Token& token() const { return token_; }
   TokenKind kind() const { return token_.kind; }

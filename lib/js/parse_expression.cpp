@@ -417,16 +417,13 @@ Node* Parser::parse_update() {
   return parse_postfix_update(parse_left_hand_side(), s);
 }
 
-Node* Parser::parse_postfix_update(Node* expression, SourceOffset s) {
-  if (failed()) return expression;
-  if ((at(TokenKind::Plus2) || at(TokenKind::Minus2)) && !tok().newline_before()) {
-    auto* node = make<UpdateExpression>(NodeKind::UpdateExpression, s);
-    node->op = at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
-    node->argument = to_assignment_target(expression, true);
-    next();
-    return finish(node);
-  }
-  return expression;
+Node* Parser::parse_postfix_operator(Node* expression, SourceOffset s) {
+  if (failed() || tok().newline_before()) return expression;
+  auto* node = make<UpdateExpression>(NodeKind::UpdateExpression, s);
+  node->op = at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+  node->argument = to_assignment_target(expression, true);
+  next();
+  return finish(node);
 }
 
 Node* Parser::parse_left_hand_side() {

@@ -6,6 +6,7 @@
 #endif
 
 #include "lib/js/parser_impl.h"
+#include "lib/util/thread_spare.h"
 
 namespace vantle::js {
 namespace {
@@ -80,11 +81,16 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
       type_(type),
       arena_(arena),
       lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx),
+      scratch_(util::take_thread_spare<Parser, std::vector<Node*>>()),
       track_names_(!type.typescript) {
   if (track_names_) names_.push(ScopeKind::Function);
   context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
   if (type.declaration_file) context_ |= kAmbient;
+}
+
+Parser::~Parser() {
+  util::give_back_thread_spare<Parser>(std::move(scratch_));
 }
 
 ParseResult Parser::run() {

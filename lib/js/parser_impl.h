@@ -94,6 +94,9 @@ struct LabelInfo {
 class Parser {
  public:
   Parser(std::string_view source, SourceType type, util::Arena& arena);
+  ~Parser();
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
   ParseResult run();
 
   // ---- core (parser.cpp)
@@ -230,7 +233,12 @@ class Parser {
   Node* parse_unary();
   Node* parse_unary_operation(SourceOffset s, UnaryOperator op);  // at the operator token
   Node* parse_update();
-  Node* parse_postfix_update(Node* expression, SourceOffset start);  // `expression++` / `expression--`
+  // `expression++` or `expression--`, else `expression` itself.
+  Node* parse_postfix_update(Node* expression, SourceOffset start) {
+    if (!at(TokenKind::Plus2) && !at(TokenKind::Minus2)) return expression;
+    return parse_postfix_operator(expression, start);
+  }
+  Node* parse_postfix_operator(Node* expression, SourceOffset start);  // at `++` or `--`
   Node* parse_left_hand_side();
   Node* parse_member_and_calls(Node* expression, SourceOffset start, bool no_call);
   Node* parse_primary();
