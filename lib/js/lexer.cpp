@@ -1164,11 +1164,9 @@ void Lexer::split_less() {
   token_.end = pos_;
 }
 
-void Lexer::extend_jsx_identifier() {
+void Lexer::extend_dashed_name() {
   drop_peeked();
-  if (!is_identifier_name(token_.kind)) return;
   std::uint32_t p = token_.end;
-  if (at(p) != '-') return;
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(source_[p]);
     if (c == '-' || (kCharClasses[c] & kIdPart)) {
@@ -1236,14 +1234,11 @@ void Lexer::next_jsx_child() {
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
   if (c == '<') return punctuator(TokenKind::Less, 1);
   if (c == '{') return punctuator(TokenKind::LBrace, 1);
-  std::uint32_t p = pos_;
-  while (p < size_) {
-    unsigned char d = static_cast<unsigned char>(source_[p]);
-    if (d == '<' || d == '{') break;
-    if (d == '>') return fail(p, "Unexpected token '>' in JSX text; did you mean `{'>'}` or `&gt;`?");
-    if (d == '}') return fail(p, "Unexpected token '}' in JSX text; did you mean `{'}'}` or `&rbrace;`?");
-    ++p;
-  }
+  auto p = static_cast<std::uint32_t>(find_any_of_four(source_.data(), pos_, size_, '<', '{', '>', '}'));
+  if (p < size_ && source_[p] == '>')
+    return fail(p, "Unexpected token '>' in JSX text; did you mean `{'>'}` or `&gt;`?");
+  if (p < size_ && source_[p] == '}')
+    return fail(p, "Unexpected token '}' in JSX text; did you mean `{'}'}` or `&rbrace;`?");
   pos_ = p;
   token_.kind = TokenKind::JSXText;
   token_.end = p;

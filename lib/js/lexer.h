@@ -47,7 +47,9 @@ class Lexer {
   // The current `<<` or `<=` is split: its first `<` becomes the token.
   void split_less();
   // JSX: the current identifier name may go on with "-" parts (`data-id`).
-  void extend_jsx_identifier();
+  void extend_jsx_identifier() {
+    if (is_identifier_name(token_.kind) && at(token_.end) == '-') extend_dashed_name();
+  }
   // JSX: the current string token is an attribute value, which has no escapes.
   void rescan_jsx_string();
   // JSX: after `=` in a tag, scan the attribute value (a string there has no escapes).
@@ -83,6 +85,7 @@ class Lexer {
     has_peeked_ = false;
   }
   void scan_next();
+  void extend_dashed_name();  // extend_jsx_identifier() past the first "-"
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   void skip_trivia();
