@@ -835,13 +835,13 @@ TemplateElement* Parser::make_template_element(bool tagged) {
   return e;
 }
 
-void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions) {
+void Parser::parse_template_parts(bool tagged, bool types, NodeList<Node>& substitutions) {
   TemplateElement* element = make_template_element(tagged);
   scratch_.push_back(element);
   bool tail = element->tail;
   next();
   while (!tail && !failed()) {
-    substitutions.push_back(types ? parse_type() : parse_expression());
+    substitutions.push_back(arena_, types ? parse_type() : parse_expression());
     if (failed()) break;
     if (!at(TokenKind::RBrace)) {
       unexpected();
@@ -859,13 +859,11 @@ void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& s
 Node* Parser::parse_template_literal(bool tagged) {
   auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
   std::size_t quasi_base = scratch_.size();
-  std::vector<Node*> expressions;
   std::uint32_t saved = context_;
   context_ &= ~kDisallowIn;
-  parse_template_parts(tagged, false, expressions);
+  parse_template_parts(tagged, false, node->expressions);
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   node->quasis = list_from<TemplateElement>(quasi_base);
-  node->expressions.assign(arena_, expressions.data(), static_cast<std::uint32_t>(expressions.size()));
   return finish(node);
 }
 

@@ -82,7 +82,9 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
       arena_(arena),
       lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx),
       scratch_(util::take_thread_spare<Parser, std::vector<Node*>>()),
-      track_names_(!type.typescript) {
+      name_scratch_(util::take_thread_spare<Parser, decltype(name_scratch_)>()),
+      track_names_(!type.typescript),
+      open_type_arguments_(util::take_thread_spare<Parser, std::vector<SourceOffset>>()) {
   if (track_names_) names_.push(ScopeKind::Function);
   context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
@@ -91,6 +93,8 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
 
 Parser::~Parser() {
   util::give_back_thread_spare<Parser>(std::move(scratch_));
+  util::give_back_thread_spare<Parser>(std::move(name_scratch_));
+  util::give_back_thread_spare<Parser>(std::move(open_type_arguments_));
 }
 
 ParseResult Parser::run() {

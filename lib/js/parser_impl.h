@@ -255,7 +255,7 @@ class Parser {
   Node* parse_template_literal(bool tagged);
   TemplateElement* make_template_element(bool tagged);
   // The quasis (into scratch_) and substitutions, types or expressions, of a template.
-  void parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions);
+  void parse_template_parts(bool tagged, bool types, NodeList<Node>& substitutions);
   Node* parse_new_expression();
   Node* parse_super();
   Node* parse_import_expression_or_meta(SourceOffset start);
