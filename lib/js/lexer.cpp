@@ -316,20 +316,17 @@ void Lexer::scan_next() {
   scan_token();
 }
 
-const Token& Lexer::peek() {
-  if (!has_peeked_) {
-    Token current = token_;
-    std::uint32_t pos = pos_;
-    peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
-    scan_next();
-    peeked_ = token_;
-    peeked_pos_ = pos_;
-    token_ = current;
-    pos_ = pos;
-    has_peeked_ = !diagnostics_.fatal;
-    if (diagnostics_.fatal) return token_;
-  }
-  return peeked_;
+const Token& Lexer::scan_peeked() {
+  Token current = token_;
+  std::uint32_t pos = pos_;
+  peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
+  scan_next();
+  peeked_ = token_;
+  peeked_pos_ = pos_;
+  token_ = current;
+  pos_ = pos;
+  has_peeked_ = !diagnostics_.fatal;
+  return has_peeked_ ? peeked_ : token_;
 }
 
 bool Lexer::arrow_may_follow() const {
@@ -573,7 +570,7 @@ bool Lexer::skip_other_trivia() {
   fail(pos_, "Invalid character");
 }
 
-void Lexer::scan_identifier(std::uint32_t start) {
+[[gnu::always_inline]] inline void Lexer::scan_identifier(std::uint32_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(source_.data());
   auto p = static_cast<std::uint32_t>(skip_ascii_identifier_part(source_.data(), start + 1, size_));
   if (p < size_ && (text[p] == '\\' || text[p] >= 0x80)) return scan_identifier_slow(start, p);

@@ -33,7 +33,7 @@ class Lexer {
     pos_ = peeked_pos_;
   }
   // The token after the current one, scanned once and kept until next() takes it.
-  const Token& peek();
+  const Token& peek() { return has_peeked_ ? peeked_ : scan_peeked(); }
   // Whether the next token may be `=>`: false when the byte after the blanks that follow the current
   // token starts neither it nor other trivia. Spares the look-ahead after most names.
   bool arrow_may_follow() const;
@@ -85,7 +85,8 @@ class Lexer {
     has_peeked_ = false;
   }
   void scan_next();
-  void extend_dashed_name();  // extend_jsx_identifier() past the first "-"
+  const Token& scan_peeked();  // peek() when no token is peeked yet
+  void extend_dashed_name();   // extend_jsx_identifier() past the first "-"
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   void skip_trivia();

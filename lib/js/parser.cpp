@@ -178,14 +178,6 @@ void Parser::unexpected() {
   error(start(), message);
 }
 
-TokenKind Parser::peek_kind() {
-  return lexer_.peek().kind;
-}
-
-Token Parser::peek() {
-  return lexer_.peek();
-}
-
 bool Parser::too_deep() {
   error(start(), "Nesting is too deep");
   return false;

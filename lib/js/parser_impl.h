@@ -133,8 +133,8 @@ class Parser {
   void error(SourceOffset offset, std::string_view message);
   void unexpected();
   bool failed() const { return diagnostics_.fatal; }
-  TokenKind peek_kind();
-  Token peek();
+  TokenKind peek_kind() { return lexer_.peek().kind; }
+  Token peek() { return lexer_.peek(); }
   // The kind and line break of the token after the current one, without copying it.
   TokenKind peek_kind_on_line(bool& newline_before) {
     const Token& t = lexer_.peek();
