@@ -74,10 +74,7 @@ std::optional<std::vector<std::string>> rewrite_program(js::Program& program, ut
   std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
   if (compiled_css.empty()) return compiled_css;
   if (!walk_program(visitor, program, VisitMode::StripAndRewrite)) return reject_deep_tree(file_path);
-  // The third walk only rewrites initialisers of identifiers the second one met as class values; the
-  // second walk covered the same tree, so skipping the third cannot hide a depth problem.
-  if (visitor.has_class_references() && !walk_program(visitor, program, VisitMode::RewriteVariables))
-    return reject_deep_tree(file_path);
+  visitor.rewrite_class_names();
   return compiled_css;
 }
 

@@ -37,9 +37,6 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
 
 void TransformVisitor::start_pass(VisitMode mode) {
   mode_ = mode;
-  if (mode != VisitMode::RewriteVariables) return;
-  for (const ClassReference& reference : class_references_)
-    first_references_.try_emplace(reference.symbol, reference);
 }
 
 // Imports from the client package name the bindings of `Style` and of the helpers `c` and `cn`.
@@ -94,19 +91,69 @@ void TransformVisitor::collect_style_tags(js::NodeList<js::Node>& statements, Co
   component_styles[current_class_.value_or(function_start)] = std::move(found.pieces);
 }
 
-void TransformVisitor::rewrite_function_body(js::NodeList<js::Node>& statements,
-                                             ComponentKey function_start) {
-  const ClassNameMap* class_names = lookup_component_classes(function_start);
-  ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
-                             function_start, class_references_);
-  for (js::Node* statement : statements) rewriter.walk_statement(statement);
-  nested_walk_too_deep_ |= rewriter.depth_exceeded();
+// The second walk leaves the rewriting to `rewrite_class_names`, so that a function nested in another
+// is not walked once more for each enclosing body: each body's sites are a range of `sites_`. The
+// rewriting order stays that of a walk per body, outer bodies first, and no site's test reads what a
+// rewrite changes (attribute names and callees stay as they are).
+template <class Walk>
+void TransformVisitor::walk_rewritten_function(ComponentKey function_start, const js::FunctionBody* body,
+                                               Walk walk) {
+  if (removed_depth_ > 0) return walk();
+  open_bodies_.push_back(static_cast<std::uint32_t>(rewritten_bodies_.size()));
+  rewritten_bodies_.push_back({function_start, body});
+  walk();
+  open_bodies_.pop_back();
 }
 
-void TransformVisitor::process_function_body(js::NodeList<js::Node>& statements,
-                                             ComponentKey function_start) {
-  if (mode_ == VisitMode::Collect) collect_style_tags(statements, function_start);
-  if (mode_ == VisitMode::StripAndRewrite) rewrite_function_body(statements, function_start);
+void TransformVisitor::visit_function_body(js::FunctionBody& body) {
+  if (open_bodies_.empty() || rewritten_bodies_[open_bodies_.back()].body != &body) {
+    return walk_function_body(body);
+  }
+  const std::uint32_t index = open_bodies_.back();
+  rewritten_bodies_[index].first_site = static_cast<std::uint32_t>(sites_.size());
+  walk_function_body(body);
+  rewritten_bodies_[index].end_site = static_cast<std::uint32_t>(sites_.size());
+}
+
+void TransformVisitor::record_class_name_site(js::Node& node) {
+  if (mode_ == VisitMode::StripAndRewrite && is_class_name_site(rewrite_context_, node)) {
+    sites_.push_back(&node);
+  }
+}
+
+void TransformVisitor::visit_jsx_attribute(js::JSXAttribute& attribute) {
+  record_class_name_site(attribute);
+  walk_jsx_attribute(attribute);
+}
+
+void TransformVisitor::visit_call_expression(js::CallExpression& call) {
+  record_class_name_site(call);
+  walk_call_expression(call);
+}
+
+// The removed elements' sites belong to the enclosing bodies, which a walk per body would have met
+// before the removal.
+void TransformVisitor::strip_style_elements(js::NodeList<js::Node>& children) {
+  if (style_tag_starts_.empty()) return;
+  ++removed_depth_;
+  for (js::Node* child : children) {
+    if (child->kind == NodeKind::JSXElement && style_tag_starts_.contains(child->start)) visit_node(child);
+  }
+  --removed_depth_;
+  remove_style_elements(children, style_tag_starts_);
+}
+
+void TransformVisitor::rewrite_class_names() {
+  for (const RewrittenBody& body : rewritten_bodies_) {
+    const ClassNameMap* class_names = lookup_component_classes(body.key);
+    ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
+                               body.key, class_references_);
+    for (std::uint32_t i = body.first_site; i < body.end_site; ++i) rewriter.rewrite_site(*sites_[i]);
+  }
+  if (class_references_.empty()) return;
+  for (const ClassReference& reference : class_references_)
+    first_references_.try_emplace(reference.symbol, reference);
+  for (js::VariableDeclaration* declaration : declarations_) rewrite_initialisers(*declaration);
 }
 
 const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key) const {
@@ -118,15 +165,20 @@ const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key)
 }
 
 void TransformVisitor::visit_function(js::Function& function) {
-  if (function.body != nullptr && mode_ != VisitMode::RewriteVariables) {
-    process_function_body(function.body->statements, function.start);
-    if (mode_ == VisitMode::Collect) register_function_expression(properties, function);
+  if (function.body == nullptr) return walk_function(function);
+  if (mode_ == VisitMode::StripAndRewrite) {
+    return walk_rewritten_function(function.start, function.body, [&] { walk_function(function); });
   }
+  collect_style_tags(function.body->statements, function.start);
+  register_function_expression(properties, function);
   walk_function(function);
 }
 
 void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
-  process_function_body(arrow.body->statements, arrow.start);
+  if (mode_ == VisitMode::StripAndRewrite) {
+    return walk_rewritten_function(arrow.start, arrow.body, [&] { walk_arrow_function(arrow); });
+  }
+  collect_style_tags(arrow.body->statements, arrow.start);
   walk_arrow_function(arrow);
 }
 
@@ -187,8 +239,8 @@ void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& decla
   if (mode_ == VisitMode::Collect) {
     record_aliases(declaration);
     register_declarators(declaration);
-  } else if (mode_ == VisitMode::RewriteVariables) {
-    rewrite_initialisers(declaration);
+  } else if (removed_depth_ == 0) {
+    declarations_.push_back(&declaration);
   }
   walk_variable_declaration(declaration);
 }
@@ -196,11 +248,11 @@ void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& decla
 void TransformVisitor::visit_expression(js::Node*& slot) {
   if (mode_ == VisitMode::Collect) {
     collect_vantle_property(properties, slot);
-  } else if (mode_ == VisitMode::StripAndRewrite) {
+  } else if (removed_depth_ == 0) {
     if (slot->kind == NodeKind::JSXElement) {
-      remove_style_elements(slot->as<js::JSXElement>()->children, style_tag_starts_);
+      strip_style_elements(slot->as<js::JSXElement>()->children);
     } else if (slot->kind == NodeKind::JSXFragment) {
-      remove_style_elements(slot->as<js::JSXFragment>()->children, style_tag_starts_);
+      strip_style_elements(slot->as<js::JSXFragment>()->children);
     }
   }
 }
