@@ -8,6 +8,9 @@
 namespace vantle::css {
 namespace {
 
+// What a block buffer holds before it first grows: enough for most blocks of a small sheet.
+constexpr std::size_t kFirstBlockCapacity = 64;
+
 // Fills `value` (freshly made, in place in its list) from `token`.
 void convert(const Token& token, Value& value) {
   value.offset = token.start;
@@ -140,7 +143,10 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
     tokenizer_.enter_block();
     // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
     // size: one allocation per block instead of one per growth step.
-    if (scratch_.size() <= depth) scratch_.resize(depth + 1);
+    if (scratch_.size() <= depth) {
+      scratch_.resize(depth + 1);
+      scratch_[depth].reserve(kFirstBlockCapacity);
+    }
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1);
     value.children.reserve(buffer.size());

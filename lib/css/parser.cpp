@@ -1,5 +1,6 @@
 #include "lib/css/parser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -190,6 +191,10 @@ class StyleSheetParser {
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
   void parse_style_block(Value& block, Rule& rule) {
     Items items(block.children);
+    // Declarations end at a ";" (the last one may not): one allocation for them all.
+    rule.declarations.reserve(1 + std::count_if(items.begin(), items.end(), [](const Value& item) {
+                                return item.kind == ValueKind::Semicolon;
+                              }));
     SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];

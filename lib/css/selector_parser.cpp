@@ -54,6 +54,11 @@ class SelectorParser {
 
   SelectorList parse_list(TokenCursor& c, bool relative) {
     SelectorList list;
+    // One allocation each for the list and its selectors, instead of one per growth step: selectors are
+    // large records and most lists are short.
+    const std::span<const Value> rest = c.rest();
+    list.reserve(1 + std::count_if(rest.begin(), rest.end(),
+                                   [](const Value& token) { return token.kind == ValueKind::Comma; }));
     while (true) {
       list.push_back(parse_complex(c, relative));
       if (c.at_end()) return list;
@@ -65,6 +70,12 @@ class SelectorParser {
   // One complex selector, up to a top-level comma or the end.
   Selector parse_complex(TokenCursor& c, bool relative) {
     Selector selector;
+    // Every component takes at least one token.
+    const std::span<const Value> rest = c.rest();
+    selector.components.reserve(
+        std::find_if(rest.begin(), rest.end(),
+                     [](const Value& token) { return token.kind == ValueKind::Comma; }) -
+        rest.begin());
     c.skip_whitespace();
     if (relative && is_combinator_delim(c)) {
       add_combinator(selector, combinator_of(c.next().text[0]));
