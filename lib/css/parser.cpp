@@ -676,7 +676,11 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     ComponentValueReader reader(css);
     reader.read_license_comments(sheet.license_comments);
     StyleSheetParser parser(css, options);
+    // Room for a typical rule and a small sheet from the start: the first rules would otherwise pay for
+    // every growth step (the buffer for the rule's values is reused, rules are large records).
     ValueList items;
+    items.reserve(64);
+    sheet.rules.reserve(8);
     while (reader.read_rule(items)) {
       parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
       items.clear();

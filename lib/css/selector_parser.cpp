@@ -103,11 +103,11 @@ class SelectorParser {
     }
   }
 
+  // Components are made in place in their selector: they are large records, costly to move.
   static void add_combinator(Selector& selector, Combinator combinator) {
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = ComponentKind::Combinator;
     component.combinator = combinator;
-    selector.components.push_back(std::move(component));
   }
 
   // A compound selector; false when there was none at this position.
@@ -149,9 +149,7 @@ class SelectorParser {
           pseudo_element = selector.components.back().name;
       } else if (c.is_delim('&')) {
         c.next();
-        Component nesting;
-        nesting.kind = ComponentKind::Nesting;
-        selector.components.push_back(std::move(nesting));
+        selector.components.emplace_back().kind = ComponentKind::Nesting;
       } else {
         break;
       }
@@ -161,10 +159,9 @@ class SelectorParser {
   }
 
   static void push_named(Selector& selector, ComponentKind kind, const std::string& name) {
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = kind;
     component.name = name;
-    selector.components.push_back(std::move(component));
   }
 
   // `name`, `*`, `ns|name`, `*|*`, `|name` at the start of a compound.
@@ -187,11 +184,10 @@ class SelectorParser {
     }
     if (!c.is(ValueKind::Ident) && !c.is_delim('*')) return;
     const Value& token = c.next();
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = token.kind == ValueKind::Ident ? ComponentKind::Type : ComponentKind::Universal;
     if (token.kind == ValueKind::Ident) component.name = token.text;
     component.namespace_prefix = std::move(namespace_prefix);
-    selector.components.push_back(std::move(component));
   }
 
   Component parse_attribute(const Value& block) {
@@ -291,11 +287,10 @@ class SelectorParser {
     }
     if (element) {
       if (pseudo_element) fail("Invalid state", c.offset());
-      Component component;
+      Component& component = selector.components.emplace_back();
       component.kind = ComponentKind::PseudoElement;
       component.name = std::move(name);
       if (functional) parse_pseudo_element_arguments(token, component);
-      selector.components.push_back(std::move(component));
       return;
     }
     if (scoping) {
@@ -307,11 +302,10 @@ class SelectorParser {
       check_after_pseudo_element(*pseudo_element, name, token.offset);
     else if (is_scrollbar_state(name))
       fail("Pseudo class must be prefixed by a ::-webkit-scrollbar pseudo element", token.offset);
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = ComponentKind::PseudoClass;
     component.name = std::move(name);
     if (functional) parse_pseudo_class_arguments(token, component);
-    selector.components.push_back(std::move(component));
   }
 
   // An unknown name stays in the selector as written; the warning names the other kind it may be. It
