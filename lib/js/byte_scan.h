@@ -69,6 +69,29 @@ inline uint64_t json_escape_marks(uint64_t word) {
   return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
 }
 
+// Bit n set for byte n of the sixteen at `p`: `line_feeds` for LF, `others` for CR and non-ASCII bytes (the
+// bytes after which a line and UTF-16 column count needs more than one step per byte).
+struct LineStops {
+  unsigned line_feeds;
+  unsigned others;
+};
+inline LineStops line_stops16(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+  unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+  return {feeds, returns | static_cast<unsigned>(_mm_movemask_epi8(v))};
+#else
+  LineStops stops{0, 0};
+  for (unsigned n = 0; n < 16; ++n) {
+    unsigned char c = static_cast<unsigned char>(p[n]);
+    stops.line_feeds |= unsigned{c == '\n'} << n;
+    stops.others |= unsigned{c == '\r' || c >= 0x80} << n;
+  }
+  return stops;
+#endif
+}
+
 // The index of the first byte at or after `i` that is not a space; `size` when there is none.
 inline size_t skip_spaces(const char* text, size_t i, size_t size) {
   using namespace byte_scan_detail;
