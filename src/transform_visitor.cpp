@@ -279,9 +279,10 @@ void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& decla
 
 void TransformVisitor::visit_expression(js::Node*& slot) {
   if (replaced_depth_ > 0) return;
-  js::Node* const assignment = slot;
-  collect_vantle_property(properties, slot);
-  if (slot != assignment) {
+  if (slot->kind == NodeKind::AssignmentExpression) {
+    js::Node* const assignment = slot;
+    collect_vantle_property(properties, slot);
+    if (slot == assignment) return;
     ++replaced_depth_;
     visit_node(assignment);
     --replaced_depth_;
