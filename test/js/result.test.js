@@ -86,6 +86,10 @@ test('bytes become host strings as the host decodes UTF-8, invalid sequences inc
       }
     }
   });
+  await t.test('texts longer than a megabyte, which the host decodes itself', () => {
+    const bytes = Buffer.concat([Buffer.from('\u00e9\ud83d\ude00'.repeat(200_000)), Buffer.from([0xe2, 0x82])]);
+    assert.equal(hooks.hostString(bytes), bytes.toString('utf8'));
+  });
 });
 
 test('texts keep their characters on the way to the host', () => {
