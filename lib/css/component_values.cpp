@@ -141,7 +141,6 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   convert(token, value);
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
-    tokenizer_.enter_block();
     // The contents are gathered in a buffer kept for this depth: one allocation per block instead of one
     // per growth step.
     if (scratch_.size() <= depth) {
@@ -149,7 +148,7 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
       scratch_[depth].reserve(kFirstBlockCapacity);
     }
     ValueList& buffer = scratch_[depth];
-    value.end_offset = read_block(buffer, depth + 1);
+    value.end_offset = read_block(buffer, depth + 1, closer_of(token.kind));
     if (token.kind == TokenKind::OpenCurly) {
       // The parser takes a {} block apart soon after (its rules and declarations move out): the block
       // keeps the buffer itself, and a new buffer gets the room of this block, which its next sibling
@@ -163,15 +162,14 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
       std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
       buffer.clear();
     }
-    tokenizer_.leave_block();
   }
   return true;
 }
 
-uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth) {
+uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth, TokenKind closer) {
   while (true) {
-    Token token = tokenizer_.next();
-    if (token.kind == TokenKind::EndOfInput) return token.start;
+    Token token = tokenizer_.read();
+    if (token.kind == TokenKind::EndOfInput || token.kind == closer) return token.start;
     read_value(token, out, depth);
   }
 }
@@ -180,7 +178,7 @@ bool ComponentValueReader::read_rule(ValueList& out) {
   bool at_rule = false;
   bool significant = false;
   while (true) {
-    Token token = tokenizer_.next();
+    Token token = tokenizer_.read();
     if (token.kind == TokenKind::EndOfInput) return !out.empty();
     if (!read_value(token, out, 0)) continue;
     if (!significant && token.kind != TokenKind::Whitespace) {

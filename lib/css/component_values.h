@@ -26,7 +26,7 @@ class ComponentValueReader {
   void read_license_comments(std::vector<std::string>& comments);
 
   // Appends all values of the text (for texts that hold a value, not rules).
-  void read_all(ValueList& out) { read_block(out, 0); }
+  void read_all(ValueList& out) { read_block(out, 0, TokenKind::EndOfInput); }
 
   // Appends the values of the next top-level rule: up to its {} block, or up to its ";" when it starts
   // with an at-keyword, or to the end of the input. False when the input held nothing more.
@@ -34,8 +34,9 @@ class ComponentValueReader {
   bool read_rule(ValueList& out);
 
  private:
-  // The values up to the end of the current block; returns where that end is.
-  uint32_t read_block(ValueList& out, std::size_t depth);
+  // The values up to the `closer` of the current block, or the end of the input; returns where that
+  // end is.
+  uint32_t read_block(ValueList& out, std::size_t depth, TokenKind closer);
   // Appends one value (a block with its contents); false for a comment or white space it folded.
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
 
