@@ -11,6 +11,8 @@ namespace {
 
 // What a block buffer holds before it first grows: enough for most blocks of a small sheet.
 constexpr std::size_t kFirstBlockCapacity = 16;
+// Emptied {} blocks kept for reuse: enough for the blocks of a typical rule.
+constexpr std::size_t kMaxSpareBlocks = 16;
 
 // Fills `value` (freshly made, in place in its list) from `token`.
 void convert(const Token& token, Value& value) {
@@ -155,6 +157,10 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
       // most likely needs too.
       const std::size_t size = buffer.size();
       value.children.swap(buffer);
+      if (!spare_blocks_.empty()) {
+        buffer.swap(spare_blocks_.back());
+        spare_blocks_.pop_back();
+      }
       buffer.reserve(std::max(size, kFirstBlockCapacity));
     } else {
       // Function and other blocks stay in declaration values: they get a vector of their exact size.
@@ -186,6 +192,16 @@ bool ComponentValueReader::read_rule(ValueList& out) {
       at_rule = token.kind == TokenKind::AtKeyword;
     }
     if (token.kind == TokenKind::OpenCurly || (at_rule && token.kind == TokenKind::Semicolon)) return true;
+  }
+}
+
+void ComponentValueReader::recycle_blocks(ValueList& values) {
+  for (Value& value : values) {
+    if (spare_blocks_.size() == kMaxSpareBlocks) return;
+    if (value.kind != ValueKind::CurlyBlock) continue;
+    recycle_blocks(value.children);  // rules nested in an at-rule's block; the depth is bounded
+    value.children.clear();
+    spare_blocks_.push_back(std::move(value.children));
   }
 }
 

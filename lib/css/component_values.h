@@ -33,6 +33,11 @@ class ComponentValueReader {
   // Throws ParseFailure when blocks nest too deeply.
   bool read_rule(ValueList& out);
 
+  // Takes back the storage of the {} blocks in `values` (a rule read by read_rule, which the parser is
+  // done with), to hold the blocks read next: a style block's values are too many for the allocator's
+  // fast path, and every rule has one.
+  void recycle_blocks(ValueList& values);
+
  private:
   // The values up to the `closer` of the current block, or the end of the input; returns where that
   // end is.
@@ -44,6 +49,7 @@ class ComponentValueReader {
   // Per block depth: the contents being read. Made as deep blocks are met (most texts are shallow); the
   // capacity is reserved once, so that the buffers never move while a shallower one is being filled.
   std::vector<ValueList> scratch_;
+  std::vector<ValueList> spare_blocks_;  // emptied {} block storage, capacity kept
 };
 
 // All component values of `text`, the licence comments of its leading run collected; throws
