@@ -1,6 +1,7 @@
 #include "lib/css/compat.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vantle::css {
@@ -59,6 +60,12 @@ TargetDecisions::TargetDecisions(const std::optional<BrowserTargets>& targets) {
     prefixes_[i] = prefixes_needed(static_cast<PrefixFeature>(i), targets);
   for (std::size_t i = 0; i < lowers_.size(); ++i)
     lowers_[i] = must_lower(static_cast<LoweredFeature>(i), targets);
+}
+
+TargetDecisions TargetDecisions::of(const std::optional<BrowserTargets>& targets) {
+  thread_local std::optional<std::pair<std::optional<BrowserTargets>, TargetDecisions>> last;
+  if (!last || last->first != targets) last.emplace(targets, TargetDecisions(targets));
+  return last->second;
 }
 
 bool lacks_pseudo(std::string_view name, const std::optional<BrowserTargets>& targets) {

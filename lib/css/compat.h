@@ -34,6 +34,9 @@ class TargetDecisions {
  public:
   explicit TargetDecisions(const std::optional<BrowserTargets>& targets);
 
+  // The same, kept per thread for the targets asked for last: every compile of a build uses the same.
+  static TargetDecisions of(const std::optional<BrowserTargets>& targets);
+
   VendorPrefixes prefixes(PrefixFeature feature) const {
     return prefixes_[static_cast<std::size_t>(feature)];
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,22 +47,34 @@ ValueList parse_value(const std::string& text) {
   return value;
 }
 
-std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts,
-                                         const std::vector<Declaration>& originals,
+// The declarations of lowered texts: those written for a declaration of the block and unchanged keep
+// its tokens; the others are parsed from their text.
+std::vector<Declaration> to_declarations(const LoweredDeclarations& lowered,
+                                         std::vector<Declaration>& originals,
                                          const std::vector<DeclarationText>& original_texts) {
-  auto key = [](const DeclarationText& text) {
-    return text.name + '\0' + text.value + (text.important ? "!" : "");
-  };
-  std::unordered_map<std::string, std::size_t> original_at;
-  for (std::size_t i = 0; i < original_texts.size(); ++i) original_at.emplace(key(original_texts[i]), i);
+  std::vector<Declaration> out;
+  out.reserve(lowered.declarations.size());
+  for (std::size_t i = 0; i < lowered.declarations.size(); ++i) {
+    const DeclarationText& text = lowered.declarations[i];
+    std::size_t origin = lowered.origins[i];
+    if (origin < originals.size() && text == original_texts[origin]) {
+      out.push_back(originals[origin]);
+      continue;
+    }
+    Declaration declaration;
+    declaration.name = text.name;
+    declaration.value = parse_value(text.value);
+    declaration.important = text.important;
+    out.push_back(std::move(declaration));
+  }
+  return out;
+}
+
+// Declarations parsed from their texts.
+std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts) {
   std::vector<Declaration> out;
   out.reserve(texts.size());
   for (const DeclarationText& text : texts) {
-    auto same = original_at.find(key(text));
-    if (same != original_at.end()) {
-      out.push_back(originals[same->second]);
-      continue;
-    }
     Declaration declaration;
     declaration.name = text.name;
     declaration.value = parse_value(text.value);
@@ -87,8 +98,7 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
   LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
   // A block whose texts come back the same keeps its tokens.
-  if (lowered.declarations != texts)
-    declarations = to_declarations(lowered.declarations, declarations, texts);
+  if (lowered.declarations != texts) declarations = to_declarations(lowered, declarations, texts);
   return std::move(lowered.conditional);
 }
 
@@ -273,7 +283,7 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
 class SheetLowering {
  public:
   explicit SheetLowering(const std::optional<BrowserTargets>& targets)
-      : targets_(targets), decisions_(*targets) {}
+      : targets_(targets), decisions_(TargetDecisions::of(targets)) {}
 
   void lower_rules(std::vector<Rule>& rules) {
     if (rules.empty()) return;
@@ -324,7 +334,7 @@ class SheetLowering {
       return false;
     std::vector<Rule> extra;
     for (const ConditionalDeclarations& conditional : conditionals) {
-      extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
+      extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations)));
     }
     split_unsupported_selectors(std::move(rule), replacement);
     for (Rule& r : extra) replacement.push_back(std::move(r));
