@@ -6,101 +6,16 @@
 #include <vector>
 
 #include "lib/css/compat.h"
-#include "lib/css/component_values.h"
+#include "lib/css/lower_block.h"
 #include "lib/css/lower_declarations.h"
-#include "lib/css/lower_screen.h"
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
-#include "lib/css/parse_error.h"
 #include "lib/css/prefix_properties.h"
 #include "lib/css/selector_writer.h"
-#include "lib/css/value_writer.h"
 
 namespace vantle::css {
 
 namespace {
-
-std::string value_text(const ValueList& value) {
-  std::string out;
-  ValueWriter(out, nullptr).write(value);
-  return out;
-}
-
-// Component values of a text the pass wrote itself, white space at the ends dropped.
-ValueList parse_value(const std::string& text) {
-  std::vector<std::string> comments;
-  ValueList value;
-  try {
-    value = read_component_values(text, comments);
-  } catch (const ParseFailure&) {
-    return {};  // only for nesting deeper than the parser allows, which a parsed value never reaches
-  }
-  while (!value.empty() && value.back().kind == ValueKind::Whitespace) value.pop_back();
-  while (!value.empty() && value.front().kind == ValueKind::Whitespace) value.erase(value.begin());
-  if (value.empty()) {
-    // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
-    Value space;
-    space.kind = ValueKind::Whitespace;
-    space.text = " ";
-    value.push_back(std::move(space));
-  }
-  return value;
-}
-
-// The declarations of lowered texts: those written for a declaration of the block and unchanged keep
-// its tokens; the others are parsed from their text.
-std::vector<Declaration> to_declarations(const LoweredDeclarations& lowered,
-                                         std::vector<Declaration>& originals,
-                                         const std::vector<DeclarationText>& original_texts) {
-  std::vector<Declaration> out;
-  out.reserve(lowered.declarations.size());
-  for (std::size_t i = 0; i < lowered.declarations.size(); ++i) {
-    const DeclarationText& text = lowered.declarations[i];
-    std::size_t origin = lowered.origins[i];
-    if (origin < originals.size() && text == original_texts[origin]) {
-      out.push_back(originals[origin]);
-      continue;
-    }
-    Declaration declaration;
-    declaration.name = text.name;
-    declaration.value = parse_value(text.value);
-    declaration.important = text.important;
-    out.push_back(std::move(declaration));
-  }
-  return out;
-}
-
-// Declarations parsed from their texts.
-std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts) {
-  std::vector<Declaration> out;
-  out.reserve(texts.size());
-  for (const DeclarationText& text : texts) {
-    Declaration declaration;
-    declaration.name = text.name;
-    declaration.value = parse_value(text.value);
-    declaration.important = text.important;
-    out.push_back(std::move(declaration));
-  }
-  return out;
-}
-
-// Lowers the declarations of one block in place (unchanged declarations keep their tokens); returns
-// the declarations that go into conditional rules.
-std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
-                                                 const std::optional<BrowserTargets>& targets,
-                                                 const TargetDecisions& decisions, bool wide_colors) {
-  // Most blocks need nothing for the targets: told from their tokens, without writing them out.
-  if (std::none_of(declarations.begin(), declarations.end(),
-                   [&](const Declaration& d) { return may_lower(d, decisions, wide_colors); }))
-    return {};
-  std::vector<DeclarationText> texts;
-  texts.reserve(declarations.size());
-  for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
-  // A block whose texts come back the same keeps its tokens.
-  if (lowered.declarations != texts) declarations = to_declarations(lowered, declarations, texts);
-  return std::move(lowered.conditional);
-}
 
 // Vendor-prefixed pseudo-elements and their standard names.
 struct PrefixedPseudoElement {
@@ -263,12 +178,12 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   if (media) {
     MediaFeature feature;
     feature.name = "prefers-color-scheme";
-    feature.value = parse_value("dark");
+    feature.value = parse_value_text("dark");
     MediaCondition media_condition;
     media_condition.feature = std::move(feature);
     rule.media.push_back(MediaQuery{MediaQuery::Qualifier::None, "", std::move(media_condition)});
   } else {
-    rule.prelude = parse_value(prelude);
+    rule.prelude = parse_value_text(prelude);
   }
   Rule inner;
   inner.kind = RuleKind::Style;
@@ -319,7 +234,7 @@ class SheetLowering {
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     if (rule.kind == RuleKind::Supports) {
       if (std::optional<std::string> prefixed = prefix_supports_tests(value_text(rule.prelude), targets_)) {
-        rule.prelude = parse_value(*prefixed);
+        rule.prelude = parse_value_text(*prefixed);
       }
     }
     lower_rules(rule.rules);
