@@ -7,9 +7,10 @@
 //        n counting from 0, and writes one status line per file: "ok", "parse-error <message>", or with
 //        --check "reparse-error <message>" / "not-idempotent" when the output does not parse again or
 //        printing it again gives another text
-//   js_print --bench [--rounds N] FILE...  median times of parsing, of printing with a source map and of
-//        printing the code alone, as one JSON line
-//        {"bytes","files","parse_ms","print_ms","code_only_ms","ms"}
+//   js_print --bench [--rounds N] [--only parse|print|code] FILE...  median times of parsing, of printing
+//        with a source map and of printing the code alone, as one JSON line
+//        {"bytes","files","parse_ms","print_ms","code_only_ms","ms"}; --only runs one of the three (the
+//        others report 0), for instruction counts of one phase
 // The source type comes from each file's extension (.js files as JavaScript); --script reads files as
 // scripts rather than modules.
 #include <algorithm>
@@ -129,7 +130,8 @@ double median_ms(int rounds, F&& round) {
   return times[times.size() / 2];
 }
 
-int run_bench(const std::vector<std::string>& paths, int rounds) {
+int run_bench(const std::vector<std::string>& paths, int rounds, const std::string& only) {
+  auto runs = [&](std::string_view phase) { return only.empty() || only == phase; };
   struct Input {
     std::string path;
     std::string source;
@@ -144,7 +146,7 @@ int run_bench(const std::vector<std::string>& paths, int rounds) {
     inputs.push_back({path, std::move(*source), source_type_for(path, false)});
   }
   // Parsing alone, then printing alone from trees parsed once.
-  double parse_ms = median_ms(rounds, [&] {
+  double parse_ms = !runs("parse") ? 0 : median_ms(rounds, [&] {
     for (const Input& input : inputs) {
       util::Arena arena;
       js::parse(input.source, input.type, arena);
@@ -153,6 +155,7 @@ int run_bench(const std::vector<std::string>& paths, int rounds) {
   std::vector<std::unique_ptr<util::Arena>> arenas;
   std::vector<const js::Program*> programs;
   for (const Input& input : inputs) {
+    if (only == "parse") break;
     arenas.push_back(std::make_unique<util::Arena>());
     programs.push_back(js::parse(input.source, input.type, *arenas.back()).program);
   }
@@ -168,8 +171,8 @@ int run_bench(const std::vector<std::string>& paths, int rounds) {
       }
     });
   };
-  double print_ms = print_all(true);
-  double code_only_ms = print_all(false);
+  double print_ms = runs("print") ? print_all(true) : 0;
+  double code_only_ms = runs("code") ? print_all(false) : 0;
   std::printf(
       "{\"bytes\":%zu,\"files\":%zu,\"parse_ms\":%.3f,\"print_ms\":%.3f,\"code_only_ms\":%.3f,\"ms\":%.3f,"
       "\"sink\":%zu}\n",
@@ -181,7 +184,7 @@ int run_bench(const std::vector<std::string>& paths, int rounds) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
-  std::string out_dir, list;
+  std::string out_dir, list, only;
   bool script = false, map = false, check = false, bench = false;
   int rounds = 7;
   for (int i = 1; i < argc; ++i) {
@@ -196,6 +199,8 @@ int main(int argc, char** argv) {
       bench = true;
     } else if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else if (arg == "--out" && i + 1 < argc) {
       out_dir = argv[++i];
     } else if (arg == "--list" && i + 1 < argc) {
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!list.empty() && !out_dir.empty()) return run_list(list, out_dir, script, map, check);
-  if (bench) return run_bench(files, rounds);
+  if (bench) return run_bench(files, rounds, only);
   if (files.size() != 1) {
     std::cerr
         << "usage: js_print FILE | --out DIR --list LIST [--script] [--map] [--check] | --bench FILE...\n";

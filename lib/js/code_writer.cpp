@@ -1,7 +1,5 @@
 #include "lib/js/code_writer.h"
 
-#include "lib/js/byte_scan.h"
-
 namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
@@ -12,21 +10,11 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
   out_.reserve(expected_size);
 }
 
-void CodeWriter::count_written(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t plain_end = find_line_break_or_non_ascii(text.data(), i, text.size());
-    column_ += static_cast<uint32_t>(plain_end - i);
-    i = plain_end;
-    if (i == text.size()) break;
-    size_t terminator = line_terminator_length(text, i);
-    if (terminator != 0) {
-      ++line_;
-      column_ = 0;
-      i += terminator - 1;
-    } else {
-      column_ += utf16_units_of_lead_byte(static_cast<unsigned char>(text[i]));
-    }
-  }
+void CodeWriter::walk_written(std::string_view text) {
+  TextWalk walk{.offset = 0, .at = {line_, column_}};
+  walk.walk_to(text, text.size());
+  line_ = walk.at.line;
+  column_ = walk.at.column;
 }
 
 void CodeWriter::newline() {

@@ -20,15 +20,6 @@ class CodeWriter {
   void write(std::string_view text) {
     indent_if_pending();
     out_.append(text);
-    // Most texts are short identifiers: one branch-free pass tells whether all bytes are plain ASCII.
-    if (text.size() < 16) {
-      bool plain = true;
-      for (char c : text) plain &= static_cast<unsigned char>(c - 0x0E) < 0x72;  // 0x0E to 0x7F
-      if (plain) {
-        column_ += static_cast<uint32_t>(text.size());
-        return;
-      }
-    }
     count_written(text);
   }
   // What `append` appends to the output string, as if written with `write`.
@@ -84,7 +75,21 @@ class CodeWriter {
 
  private:
   void add_mapping(uint32_t source_offset, std::string_view name);
-  void count_written(std::string_view text);  // moves the line and column past `text`
+  // Moves the line and column past `text`.
+  void count_written(std::string_view text) {
+    // Most texts are short identifiers and strings: one branch-free pass tells whether all bytes are plain
+    // ASCII.
+    if (text.size() < 16) {
+      bool plain = true;
+      for (char c : text) plain &= static_cast<unsigned char>(c - 0x0E) < 0x72;  // 0x0E to 0x7F
+      if (plain) {
+        column_ += static_cast<uint32_t>(text.size());
+        return;
+      }
+    }
+    walk_written(text);
+  }
+  void walk_written(std::string_view text);
   void indent_if_pending() {
     if (!indent_pending_) return;
     indent_pending_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "lib/js/byte_scan.h"
 
@@ -65,39 +66,27 @@ TextPosition LineIndex::position(uint32_t offset) const {
   return {line, column};
 }
 
-void SourcePositions::advance(uint32_t offset) {
-  const char* text = text_.data();
-  size_t end = std::min<size_t>(offset, text_.size());
-  size_t i = cursor_;
-  while (i < end) {
-    // The plain bytes up to the next line break or non-ASCII byte, a word at a time.
-    size_t plain = 1;
-    if (i + 8 <= text_.size()) {
-      uint64_t marks = line_break_or_non_ascii_marks(byte_scan_detail::load(text + i));
-      plain = marks ? std::countr_zero(marks) / 8 : 8;
-    } else if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '\n' || text[i] == '\r') {
-      plain = 0;
-    }
-    if (plain != 0) {
-      plain = std::min(plain, end - i);
-      at_.column += static_cast<uint32_t>(plain);
-      i += plain;
-      continue;
-    }
-    size_t terminator = line_terminator_length(text_, i);
-    if (terminator == 0) {
-      at_.column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[i]));
-      line_ascii_ = false;
-      ++i;
-      continue;
-    }
-    if (i + terminator > end) break;  // `offset` is inside the terminator
-    i += terminator;
-    at_ = {at_.line + 1, 0};
-    line_start_ = static_cast<uint32_t>(i);
-    line_ascii_ = true;
+bool TextWalk::walk_slowly(std::string_view text, size_t end) {
+  if (text.size() - offset < 16) {
+    // Through a copy padded with plain bytes.
+    char tail[16] = {};
+    std::memcpy(tail, text.data() + offset, text.size() - offset);
+    size_t step = end - offset;
+    if (walk_plain(line_stops16(tail), step) == step) return true;
   }
-  cursor_ = static_cast<uint32_t>(i);
+  size_t terminator = line_terminator_length(text, offset);
+  if (terminator == 0) {
+    at.column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[offset]));
+    line_ascii = false;
+    ++offset;
+    return true;
+  }
+  if (offset + terminator > end) return false;
+  offset += terminator;
+  at = {at.line + 1, 0};
+  line_start = offset;
+  line_ascii = true;
+  return true;
 }
 
 TextPosition SourcePositions::behind(uint32_t offset) {

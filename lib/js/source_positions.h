@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,49 @@ class LineIndex {
   mutable uint32_t last_line_ = 0;             // lookups mostly move forward: start the search here
 };
 
+// A walk along a UTF-8 text that counts lines (ended by LF, CR, CRLF, U+2028, U+2029) and UTF-16 columns.
+struct TextWalk {
+  size_t offset = 0;
+  TextPosition at;  // the position of `offset`
+  size_t line_start = 0;
+  bool line_ascii = true;  // no non-ASCII byte between line_start and offset
+
+  // Walks to `end` (at most the text's size), sixteen bytes a step while they hold no CR and no non-ASCII
+  // byte. Stops early at a line terminator that ends after `end`.
+  void walk_to(std::string_view text, size_t end) {
+    end = std::min(end, text.size());
+    while (offset < end) {
+      size_t step = std::min<size_t>(16, end - offset);
+      if (text.size() - offset >= 16 && walk_plain(line_stops16(text.data() + offset), step) == step)
+        continue;
+      if (!walk_slowly(text, end)) return;
+    }
+  }
+
+ private:
+  // Takes the plain bytes of the next `step` (at most sixteen) before the first CR or non-ASCII byte,
+  // counting line feeds; returns how many it took.
+  size_t walk_plain(LineStops stops, size_t step) {
+    size_t plain = std::min<size_t>(step, std::countr_zero(stops.others | 0x10000u));
+    unsigned feeds = stops.line_feeds & ((1u << plain) - 1);
+    if (feeds == 0) {
+      at.column += static_cast<uint32_t>(plain);
+    } else {
+      // The column after the last line feed is its distance from it.
+      size_t after_last = 32 - std::countl_zero(feeds);
+      uint32_t lines = 0;
+      for (; feeds != 0; feeds &= feeds - 1) ++lines;  // mostly one; std::popcount is a call without POPCNT
+      at = {at.line + lines, static_cast<uint32_t>(plain - after_last)};
+      line_start = offset + after_last;
+      line_ascii = true;
+    }
+    offset += plain;
+    return plain;
+  }
+  // The last bytes of the text, a CR or a non-ASCII byte; false when `end` is inside a line terminator.
+  bool walk_slowly(std::string_view text, size_t end);
+};
+
 // The same answers as LineIndex for lookups that mostly move forward, as the printer's do: a cursor walks
 // the text once, counting lines and columns on the way, so that a lookup costs the bytes it passes. A
 // lookup behind the cursor's line goes to a LineIndex, built on the first such lookup.
@@ -68,32 +112,21 @@ class SourcePositions {
   // `offset` is clamped to the text's length. An offset inside a line terminator answers the position of
   // the terminator.
   TextPosition position(uint32_t offset) {
-    if (offset >= cursor_) {
-      // Most steps are a few plain bytes along the line: one word tells.
-      uint32_t distance = offset - cursor_;
-      if (distance < 8 && size_t{cursor_} + 8 <= text_.size() &&
-          std::countr_zero(line_break_or_non_ascii_marks(byte_scan_detail::load(text_.data() + cursor_))) >=
-              static_cast<int>(distance * 8)) {
-        cursor_ = offset;
-        at_.column += distance;
-        return at_;
-      }
-      advance(offset);
-      return at_;
+    if (offset >= walk_.offset) {
+      walk_.walk_to(text_, offset);
+      return walk_.at;
     }
-    if (offset >= line_start_ && line_ascii_) return {at_.line, offset - line_start_};
+    if (offset >= walk_.line_start && walk_.line_ascii) {
+      return {walk_.at.line, static_cast<uint32_t>(offset - walk_.line_start)};
+    }
     return behind(offset);
   }
 
  private:
-  void advance(uint32_t offset);
   TextPosition behind(uint32_t offset);
 
   std::string_view text_;
-  uint32_t cursor_ = 0;
-  TextPosition at_;  // the position of the cursor
-  uint32_t line_start_ = 0;
-  bool line_ascii_ = true;  // no non-ASCII byte between line_start_ and the cursor
+  TextWalk walk_;
   std::optional<LineIndex> index_;
 };
 

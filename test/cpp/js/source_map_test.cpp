@@ -67,17 +67,32 @@ bool is_character_start(std::string_view text, size_t i) {
 }
 
 TEST(SourceMap, LineIndexAndForwardCursorAnswerTheSameInAnyOrder) {
-  // Lines longer than a word, on both sides of every kind of terminator and non-ASCII character.
-  std::string text =
-      "a\r\nbé\xE2\x80\xA8😀c\rd\n\nlong ascii line, longer than two words\n  é 😀 two words again\rz";
+  // Lines longer and shorter than the sixteen bytes the cursor takes in a step, every kind of terminator
+  // and non-ASCII character on both sides of a step's edge (the pieces' lengths shift them along), a text
+  // that ends in a short plain tail.
+  const char* pieces[] = {"a\r\n",
+                          "bé",
+                          "\xE2\x80\xA8",
+                          "😀c\r",
+                          "d\n\n",
+                          "long ascii line, longer than two words\n",
+                          "  é 😀 two words again\r",
+                          "\r\n\r\n",
+                          "x = 1;\n\t\t",
+                          "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"};
+  std::string text;
+  for (size_t i = 0; i < 60; ++i) text += pieces[i * 7 % std::size(pieces)];
+  text += "tail";
   std::vector<TextPosition> expected(text.size() + 1);
   LineIndex backward(text);
   for (size_t i = text.size() + 1; i-- > 0;) expected[i] = backward.position(static_cast<uint32_t>(i));
-  std::vector<std::vector<uint32_t>> orders(3);
+  std::vector<std::vector<uint32_t>> orders(5);
   for (uint32_t i = 0; i <= text.size(); ++i) {
     orders[0].push_back(i);                                       // forward
     orders[1].push_back(static_cast<uint32_t>(text.size()) - i);  // backward
     orders[2].push_back(i % 5 == 4 ? i - 3 : i);                  // forward with steps back
+    if (i % 13 == 0) orders[3].push_back(i);                      // forward in steps of a step and less
+    if (i % 37 == 0) orders[4].push_back(i);                      // forward in steps of more than two
   }
   for (const std::vector<uint32_t>& order : orders) {
     LineIndex index(text);
