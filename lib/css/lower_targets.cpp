@@ -1,8 +1,10 @@
 #include "lib/css/lower_targets.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lib/css/compat.h"
@@ -203,27 +205,17 @@ class SheetLowering {
   void lower_rules(std::vector<Rule>& rules) {
     if (rules.empty()) return;
     drop_redundant_keyframes(rules);
-    // Rules are lowered where they stand; the list is only rebuilt from the first one that becomes
-    // several rules (or none) on.
-    std::vector<Rule> out;
-    bool rebuilt = false;
-    std::vector<Rule> replacement;
+    // Rules are lowered where they stand; the few that become several are put in afterwards, each
+    // rule moved at most once.
+    std::vector<std::pair<std::size_t, std::vector<Rule>>> replaced;
+    std::size_t total = rules.size();
     for (std::size_t i = 0; i < rules.size(); ++i) {
-      replacement.clear();
-      bool replaced = lower_rule(rules[i], replacement);
-      if (!replaced && !rebuilt) continue;
-      if (!rebuilt) {
-        out.reserve(rules.size() + replacement.size());
-        std::move(rules.begin(), rules.begin() + static_cast<std::ptrdiff_t>(i), std::back_inserter(out));
-        rebuilt = true;
-      }
-      if (replaced) {
-        std::move(replacement.begin(), replacement.end(), std::back_inserter(out));
-      } else {
-        out.push_back(std::move(rules[i]));
-      }
+      std::vector<Rule> replacement;
+      if (!lower_rule(rules[i], replacement)) continue;
+      total += replacement.size() - 1;  // never empty
+      replaced.emplace_back(i, std::move(replacement));
     }
-    if (rebuilt) rules = std::move(out);
+    if (!replaced.empty()) rules = with_replacements(std::move(rules), replaced, total);
     drop_repeating_rules(rules);
   }
 
@@ -256,6 +248,23 @@ class SheetLowering {
     return true;
   }
 
+  static std::vector<Rule> with_replacements(std::vector<Rule> rules,
+                                             std::vector<std::pair<std::size_t, std::vector<Rule>>>& replaced,
+                                             std::size_t total) {
+    std::vector<Rule> out;
+    out.reserve(total);
+    auto next = replaced.begin();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if (next != replaced.end() && next->first == i) {
+        std::move(next->second.begin(), next->second.end(), std::back_inserter(out));
+        ++next;
+      } else {
+        out.push_back(std::move(rules[i]));
+      }
+    }
+    return out;
+  }
+
   // Dropped in place: rules[i + 1] has not moved yet when rules[i] is looked at.
   void drop_repeating_rules(std::vector<Rule>& rules) const {
     std::size_t kept = 0;
@@ -267,7 +276,7 @@ class SheetLowering {
     rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(kept), rules.end());
   }
 
-  bool lacks_support(const Selector& selector) const { return lacks_selector_support(selector, targets_); }
+  bool lacks_support(const Selector& selector) const { return lacks_selector_support(selector, decisions_); }
 
   bool splits_selectors(const SelectorList& list) const {
     return list.size() >= 2 &&
