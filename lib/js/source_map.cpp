@@ -23,31 +23,6 @@ char* write_vlq(char* out, int64_t value) {
   return out;
 }
 
-// A hash of a short text from at most sixteen of its bytes and its length: identifiers differ mostly at
-// their ends, and equal hashes are told apart by comparing the texts.
-uint32_t name_hash(std::string_view name) {
-  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-  const char* p = name.data();
-  size_t n = name.size();
-  uint64_t a = 0, b = 0;
-  if (n >= 8) {
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + n - 8, 8);
-  } else if (n >= 4) {
-    uint32_t x, y;
-    std::memcpy(&x, p, 4);
-    std::memcpy(&y, p + n - 4, 4);
-    a = x;
-    b = y;
-  } else if (n > 0) {
-    a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-        (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
-  }
-  uint64_t h = (a ^ (n * k)) * k;
-  h = (h ^ b ^ (h >> 29)) * k;
-  return static_cast<uint32_t>(h >> 32);
-}
-
 }  // namespace
 
 void append_vlq(std::string& out, int64_t value) {
@@ -90,30 +65,58 @@ void SourceMapBuilder::encode(const Segment& segment) {
   last_original_column_ = original.column;
 }
 
+inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view name) {
+  const char* p = name.data();
+  size_t n = name.size();
+  NameKey key;
+  key.length = static_cast<uint32_t>(n);
+  if (n >= 8) {
+    std::memcpy(&key.head, p, 8);
+    std::memcpy(&key.tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    key.head = head;
+    key.tail = tail;
+  } else if (n > 0) {
+    key.head = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+               (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
+  }
+  return key;
+}
+
+inline size_t SourceMapBuilder::name_hash(const NameKey& key) {
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t h = (key.head ^ (key.length * k)) * k;
+  h = (h ^ key.tail ^ (h >> 29)) * k;
+  return static_cast<size_t>(h >> 32);
+}
+
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  uint32_t hash = name_hash(name);
+  NameKey key = name_key(name);
   if (name_ends_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    uint64_t entry = slots_[slot];
-    if (entry == 0) {
+  for (size_t slot = name_hash(key) & mask;; slot = (slot + 1) & mask) {
+    NameSlot& entry = slots_[slot];
+    if (entry.index == 0) {
       name_text_.append(name);
       name_ends_.push_back(static_cast<uint32_t>(name_text_.size()));
-      slots_[slot] = (uint64_t{hash} << 32) | name_ends_.size();
-      return static_cast<uint32_t>(name_ends_.size() - 1);
+      entry = {key, static_cast<uint32_t>(name_ends_.size())};
+      return entry.index - 1;
     }
-    uint32_t index = static_cast<uint32_t>(entry) - 1;
-    if (static_cast<uint32_t>(entry >> 32) == hash && name_at(index) == name) return index;
+    if (entry.key == key && (name.size() <= 16 || name_at(entry.index - 1) == name)) return entry.index - 1;
   }
 }
 
 void SourceMapBuilder::grow_slots() {
-  std::vector<uint64_t> slots(slots_.empty() ? 256 : slots_.size() * 2, 0);
+  // Small files name a few dozen identifiers: the first table is small.
+  std::vector<NameSlot> slots(slots_.empty() ? 64 : slots_.size() * 2);
   size_t mask = slots.size() - 1;
-  for (uint64_t entry : slots_) {
-    if (entry == 0) continue;
-    size_t slot = (entry >> 32) & mask;
-    while (slots[slot] != 0) slot = (slot + 1) & mask;
+  for (const NameSlot& entry : slots_) {
+    if (entry.index == 0) continue;
+    size_t slot = name_hash(entry.key) & mask;
+    while (slots[slot].index != 0) slot = (slot + 1) & mask;
     slots[slot] = entry;
   }
   slots_ = std::move(slots);
