@@ -57,3 +57,7 @@ function(vantle_test_folder name)
   vantle_target_options(${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# The addon exports nothing but its Node-API entry (marked for export by node_api.h), so calls between
+# its own functions bind directly instead of through the procedure linkage table.
+add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "lib/js/scope.h"
 
@@ -13,6 +13,6 @@ namespace vantle {
 // binding, yet such an import counts like a value import: a reference left unresolved is taken to name
 // the type-only import of its own name, the only binding that could have hidden from it.
 bool names_client_binding(const js::ScopeAnalysis& scope, std::optional<js::SymbolIndex> resolved,
-                          std::string_view name, const std::vector<js::SymbolIndex>& bindings);
+                          std::string_view name, std::span<const js::SymbolIndex> bindings);
 
 }  // namespace vantle

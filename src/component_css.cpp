@@ -1,5 +1,7 @@
 #include "src/component_css.h"
 
+#include <utility>
+
 #include "src/debug_text.h"
 #include "src/logger.h"
 
@@ -71,7 +73,7 @@ CompiledComponents compile_component_css(const ComponentStyles& component_styles
       global = compile_text(compile, key, *texts.global_css, source_name, false);
     }
     if (scoped) {
-      out.class_name_maps[key] = scoped->class_names.value_or(ClassNameMap{});
+      out.class_name_maps[key] = std::move(scoped->class_names).value_or(ClassNameMap{});
       out.compiled_css.push_back(std::move(scoped->css));
     }
     if (global) out.compiled_css.push_back(std::move(global->css));

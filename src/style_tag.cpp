@@ -52,20 +52,19 @@ std::string children_css(const js::JSXElement& element) {
 
 }  // namespace
 
-bool StyleTagCollector::is_style_element(const js::JSXElement& element) const {
+bool has_reference_name(const js::ScopeAnalysis& scope, const js::JSXElement& element) {
   const js::Node* name = element.opening_element->name;
-  if (name->kind != NodeKind::JSXIdentifier) return false;
-  const auto* identifier = name->as<js::JSXIdentifier>();
-  return is_reference_form(scope_, *identifier) &&
-         names_client_binding(scope_, scope_.resolve(identifier), identifier->name, style_symbols_);
+  return name->kind == NodeKind::JSXIdentifier && is_reference_form(scope, *name->as<js::JSXIdentifier>());
 }
 
-void StyleTagCollector::visit_jsx_element(js::JSXElement& element) {
-  if (is_style_element(element)) {
-    starts.push_back(element.start);
-    pieces.push_back({children_css(element), has_global_attribute(*element.opening_element)});
-  }
-  walk_jsx_element(element);
+bool is_style_element(const js::ScopeAnalysis& scope, const js::JSXElement& element,
+                      std::span<const js::SymbolIndex> style_symbols) {
+  const auto* identifier = element.opening_element->name->as<js::JSXIdentifier>();
+  return names_client_binding(scope, scope.resolve(identifier), identifier->name, style_symbols);
+}
+
+StylePiece style_piece(const js::JSXElement& element) {
+  return {children_css(element), has_global_attribute(*element.opening_element)};
 }
 
 void remove_style_elements(js::NodeList<js::Node>& children,

@@ -1,34 +1,25 @@
 #pragma once
 
+#include <span>
 #include <unordered_set>
-#include <vector>
 
 #include "lib/js/ast.h"
 #include "lib/js/scope.h"
-#include "lib/js/visitor.h"
 #include "src/style_piece.h"
 
 namespace vantle {
 
-// Finds the `Style` elements in the statements it walks (one function body): an element whose name
-// resolves to one of the bindings of the client package's `Style`. Each gives one piece, its children's
-// CSS text, unscoped when a `global` attribute says so.
-class StyleTagCollector : public js::Visitor {
- public:
-  StyleTagCollector(const js::ScopeAnalysis& scope, const std::vector<js::SymbolIndex>& style_symbols)
-      : scope_(scope), style_symbols_(style_symbols) {}
+// Whether an element's name can name a binding at all: a plain identifier that the analysis took for a
+// reference, not an intrinsic tag name.
+bool has_reference_name(const js::ScopeAnalysis& scope, const js::JSXElement& element);
 
-  void visit_jsx_element(js::JSXElement& element) override;
+// Whether an element that `has_reference_name` is a `Style` element: its name resolves to one of the
+// bindings of the client package's `Style`.
+bool is_style_element(const js::ScopeAnalysis& scope, const js::JSXElement& element,
+                      std::span<const js::SymbolIndex> style_symbols);
 
-  std::vector<js::SourceOffset> starts;  // the start of every element found, in document order
-  std::vector<StylePiece> pieces;        // one per element, same order
-
- private:
-  bool is_style_element(const js::JSXElement& element) const;
-
-  const js::ScopeAnalysis& scope_;
-  const std::vector<js::SymbolIndex>& style_symbols_;
-};
+// The piece of a Style element: its children's CSS text, unscoped when a `global` attribute says so.
+StylePiece style_piece(const js::JSXElement& element);
 
 // Drops from a JSX children list every element child whose start is listed; other children stay in order.
 void remove_style_elements(js::NodeList<js::Node>& children,

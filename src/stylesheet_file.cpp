@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <variant>
 
 #include "lib/util/siphash.h"
@@ -14,9 +14,9 @@ namespace vantle {
 namespace {
 
 std::string hex_text(uint64_t value) {
-  char buffer[17];
-  std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(value));
-  return buffer;
+  char buffer[16];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, 16).ptr;
+  return std::string(buffer, end);
 }
 
 std::string timestamp_suffix(const WallClock& clock) {

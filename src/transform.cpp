@@ -25,11 +25,14 @@ bool passes_extension_gate(std::string_view path) {
   return extension == "js" || extension == "jsx" || extension == "ts" || extension == "tsx";
 }
 
-// Walks every top-level statement in `mode`; false when a subtree was skipped for its depth.
-bool walk_program(TransformVisitor& visitor, js::Program& program, VisitMode mode) {
+// Walks every top-level statement in `mode` and completes the pass; false when a subtree was skipped
+// for its depth.
+bool run_pass(TransformVisitor& visitor, js::Program& program, VisitMode mode) {
   visitor.start_pass(mode);
   for (js::Node* statement : program.body) visitor.walk_statement(statement);
-  return !visitor.too_deep();
+  if (visitor.too_deep()) return false;
+  visitor.finish_pass();
+  return true;
 }
 
 // A tree nested too deeply to be walked or printed whole cannot be transformed faithfully.
@@ -69,15 +72,11 @@ std::optional<std::vector<std::string>> rewrite_program(js::Program& program, ut
   const js::ScopeAnalysis scope(program);
   TransformVisitor visitor(scope, arena, options.class_name_list);
 
-  if (!scope.complete() || !walk_program(visitor, program, VisitMode::Collect))
+  if (!scope.complete() || !run_pass(visitor, program, VisitMode::Collect))
     return reject_deep_tree(file_path);
   std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
   if (compiled_css.empty()) return compiled_css;
-  if (!walk_program(visitor, program, VisitMode::StripAndRewrite)) return reject_deep_tree(file_path);
-  // The third walk only rewrites initialisers of identifiers the second one met as class values; the
-  // second walk covered the same tree, so skipping the third cannot hide a depth problem.
-  if (visitor.has_class_references() && !walk_program(visitor, program, VisitMode::RewriteVariables))
-    return reject_deep_tree(file_path);
+  if (!run_pass(visitor, program, VisitMode::StripAndRewrite)) return reject_deep_tree(file_path);
   return compiled_css;
 }
 

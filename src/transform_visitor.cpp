@@ -37,9 +37,16 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
 
 void TransformVisitor::start_pass(VisitMode mode) {
   mode_ = mode;
-  if (mode != VisitMode::RewriteVariables) return;
-  for (const ClassReference& reference : class_references_)
-    first_references_.try_emplace(reference.symbol, reference);
+  walked_bodies_.clear();
+  noted_.clear();
+}
+
+void TransformVisitor::finish_pass() {
+  if (mode_ == VisitMode::Collect) {
+    assign_style_elements();
+  } else {
+    rewrite_class_names();
+  }
 }
 
 // Imports from the client package name the bindings of `Style` and of the helpers `c` and `cn`.
@@ -61,52 +68,140 @@ void TransformVisitor::check_style_import(const js::ImportDeclaration& declarati
 }
 
 void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declaration) {
-  check_style_import(declaration);
+  if (removed_depth_ == 0) check_style_import(declaration);
   walk_import_declaration(declaration);
 }
 
-// A function nested in the body last walked for Style elements takes its elements from that walk: they
-// are the ones that start inside its own statements. The tree has not changed in between (the first walk
-// only replaces subtrees it then leaves), so this is what a walk of its own would find, without walking
-// every body once per enclosing function.
-void TransformVisitor::collect_style_tags(js::NodeList<js::Node>& statements, ComponentKey function_start) {
-  if (current_class_) enclosing_classes_[function_start] = *current_class_;
-  if (statements.empty()) return;
-  const js::SourceOffset begin = statements[0]->start;
-  const js::SourceOffset end = statements[statements.size() - 1]->end;
-  StyleElements found;
-  if (begin < end && walked_body_.begin <= begin && end <= walked_body_.end) {
-    for (size_t i = 0; i < walked_body_.elements.starts.size(); ++i) {
-      const js::SourceOffset start = walked_body_.elements.starts[i];
-      if (start < begin || start >= end) continue;
-      found.starts.push_back(start);
-      found.pieces.push_back(walked_body_.elements.pieces[i]);
-    }
-  } else {
-    StyleTagCollector collector(scope_, style_symbols_);
-    for (js::Node* statement : statements) collector.walk_statement(statement);
-    nested_walk_too_deep_ |= collector.depth_exceeded();
-    found = {collector.starts, collector.pieces};
-    walked_body_ = {begin, end, {std::move(collector.starts), std::move(collector.pieces)}};
+template <class Walk>
+void TransformVisitor::walk_function_with_body(ComponentKey function_start, const js::FunctionBody* body,
+                                               Walk walk) {
+  if (removed_depth_ > 0) return walk();
+  open_bodies_.push_back(static_cast<std::uint32_t>(walked_bodies_.size()));
+  walked_bodies_.push_back(
+      {function_start, body, current_class_, static_cast<std::uint32_t>(style_symbols_.size())});
+  walk();
+  open_bodies_.pop_back();
+}
+
+void TransformVisitor::visit_function(js::Function& function) {
+  if (function.body == nullptr) return walk_function(function);
+  if (mode_ == VisitMode::Collect && removed_depth_ == 0) register_function_expression(properties, function);
+  walk_function_with_body(function.start, function.body, [&] { walk_function(function); });
+}
+
+void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
+  walk_function_with_body(arrow.start, arrow.body, [&] { walk_arrow_function(arrow); });
+}
+
+void TransformVisitor::visit_function_body(js::FunctionBody& body) {
+  if (open_bodies_.empty() || walked_bodies_[open_bodies_.back()].body != &body) {
+    return walk_function_body(body);
   }
-  if (found.starts.empty()) return;
-  style_tag_starts_.insert(found.starts.begin(), found.starts.end());
-  component_styles[current_class_.value_or(function_start)] = std::move(found.pieces);
+  const std::uint32_t index = open_bodies_.back();
+  walked_bodies_[index].first_noted = static_cast<std::uint32_t>(noted_.size());
+  walk_function_body(body);
+  walked_bodies_[index].end_noted = static_cast<std::uint32_t>(noted_.size());
 }
 
-void TransformVisitor::rewrite_function_body(js::NodeList<js::Node>& statements,
-                                             ComponentKey function_start) {
-  const ClassNameMap* class_names = lookup_component_classes(function_start);
-  ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
-                             function_start, class_references_);
-  for (js::Node* statement : statements) rewriter.walk_statement(statement);
-  nested_walk_too_deep_ |= rewriter.depth_exceeded();
+void TransformVisitor::visit_class(js::Class& class_node) {
+  if (mode_ != VisitMode::Collect || removed_depth_ > 0) return walk_class(class_node);
+  register_class_expression(properties, class_node);
+  current_class_ = class_node.start;
+  walk_class(class_node);
+  current_class_.reset();
 }
 
-void TransformVisitor::process_function_body(js::NodeList<js::Node>& statements,
-                                             ComponentKey function_start) {
-  if (mode_ == VisitMode::Collect) collect_style_tags(statements, function_start);
-  if (mode_ == VisitMode::StripAndRewrite) rewrite_function_body(statements, function_start);
+void TransformVisitor::walk_removed(js::Node* node) {
+  ++removed_depth_;
+  visit_node(node);
+  --removed_depth_;
+}
+
+void TransformVisitor::visit_jsx_element(js::JSXElement& element) {
+  if (mode_ == VisitMode::Collect && has_reference_name(scope_, element)) note(element);
+  walk_jsx_element(element);
+}
+
+void TransformVisitor::visit_jsx_attribute(js::JSXAttribute& attribute) {
+  if (mode_ == VisitMode::StripAndRewrite && is_class_name_site(rewrite_context_, attribute)) note(attribute);
+  walk_jsx_attribute(attribute);
+}
+
+void TransformVisitor::visit_call_expression(js::CallExpression& call) {
+  if (mode_ == VisitMode::StripAndRewrite && is_class_name_site(rewrite_context_, call)) note(call);
+  walk_call_expression(call);
+}
+
+// The Style elements in a body's statements, as a walk of the body made when the function was met would
+// find them: with the Style imports met before it.
+TransformVisitor::StyleElements TransformVisitor::style_elements(const WalkedBody& body) const {
+  const std::span<const js::SymbolIndex> imports(style_symbols_.data(), body.style_symbol_count);
+  StyleElements found;
+  for (std::uint32_t i = body.first_noted; i < body.end_noted; ++i) {
+    const auto& element = *noted_[i]->as<js::JSXElement>();
+    if (!is_style_element(scope_, element, imports)) continue;
+    found.starts.push_back(element.start);
+    found.pieces.push_back(style_piece(element));
+  }
+  return found;
+}
+
+// A function nested in the body whose elements were last looked up takes its elements from that
+// lookup: the ones that start inside its own statements (the Style imports met in between do not
+// count for it).
+void TransformVisitor::assign_style_elements() {
+  struct LookedUp {
+    js::SourceOffset begin = 0;
+    js::SourceOffset end = 0;
+    StyleElements elements;
+  } looked_up;
+  for (const WalkedBody& body : walked_bodies_) {
+    if (body.enclosing_class) enclosing_classes_[body.key] = *body.enclosing_class;
+    const js::NodeList<js::Node>& statements = body.body->statements;
+    if (statements.empty()) continue;
+    const js::SourceOffset begin = statements[0]->start;
+    const js::SourceOffset end = statements[statements.size() - 1]->end;
+    StyleElements found;
+    if (begin < end && looked_up.begin <= begin && end <= looked_up.end) {
+      for (size_t i = 0; i < looked_up.elements.starts.size(); ++i) {
+        const js::SourceOffset start = looked_up.elements.starts[i];
+        if (start < begin || start >= end) continue;
+        found.starts.push_back(start);
+        found.pieces.push_back(looked_up.elements.pieces[i]);
+      }
+    } else {
+      found = style_elements(body);
+      looked_up = {begin, end, found};
+    }
+    if (found.starts.empty()) continue;
+    style_tag_starts_.insert(found.starts.begin(), found.starts.end());
+    component_styles[body.enclosing_class.value_or(body.key)] = std::move(found.pieces);
+  }
+}
+
+// The removed elements' sites belong to the bodies around them, whose walks of their own would have met
+// them before the removal.
+void TransformVisitor::strip_style_elements(js::NodeList<js::Node>& children) {
+  if (style_tag_starts_.empty()) return;
+  for (js::Node* child : children) {
+    if (child->kind == NodeKind::JSXElement && style_tag_starts_.contains(child->start)) walk_removed(child);
+  }
+  remove_style_elements(children, style_tag_starts_);
+}
+
+void TransformVisitor::rewrite_class_names() {
+  for (const WalkedBody& body : walked_bodies_) {
+    const ClassNameMap* class_names = lookup_component_classes(body.key);
+    ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
+                               body.key, class_references_);
+    for (std::uint32_t i = body.first_noted; i < body.end_noted; ++i) rewriter.rewrite_site(*noted_[i]);
+  }
+  if (class_references_.empty()) return;
+  std::unordered_map<js::SymbolIndex, ClassReference> first_references;
+  for (const ClassReference& reference : class_references_)
+    first_references.try_emplace(reference.symbol, reference);
+  for (js::VariableDeclaration* declaration : declarations_)
+    rewrite_initialisers(*declaration, first_references);
 }
 
 const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key) const {
@@ -115,27 +210,6 @@ const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key)
   }
   const auto found = class_name_maps.find(key);
   return found == class_name_maps.end() ? nullptr : &found->second;
-}
-
-void TransformVisitor::visit_function(js::Function& function) {
-  if (function.body != nullptr && mode_ != VisitMode::RewriteVariables) {
-    process_function_body(function.body->statements, function.start);
-    if (mode_ == VisitMode::Collect) register_function_expression(properties, function);
-  }
-  walk_function(function);
-}
-
-void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
-  process_function_body(arrow.body->statements, arrow.start);
-  walk_arrow_function(arrow);
-}
-
-void TransformVisitor::visit_class(js::Class& class_node) {
-  if (mode_ != VisitMode::Collect) return walk_class(class_node);
-  register_class_expression(properties, class_node);
-  current_class_ = class_node.start;
-  walk_class(class_node);
-  current_class_.reset();
 }
 
 void TransformVisitor::record_aliases(const js::VariableDeclaration& declaration) {
@@ -167,14 +241,16 @@ void TransformVisitor::register_declarators(const js::VariableDeclaration& decla
   }
 }
 
-void TransformVisitor::rewrite_initialisers(js::VariableDeclaration& declaration) {
+void TransformVisitor::rewrite_initialisers(
+    js::VariableDeclaration& declaration,
+    const std::unordered_map<js::SymbolIndex, ClassReference>& first_references) {
   for (js::VariableDeclarator* declarator : declaration.declarations) {
     const js::BindingIdentifier* binding = plain_binding(*declarator);
     if (binding == nullptr) continue;
     const auto symbol = scope_.symbol_of(binding);
     if (!symbol) continue;
-    const auto reference = first_references_.find(*symbol);
-    if (reference == first_references_.end()) continue;
+    const auto reference = first_references.find(*symbol);
+    if (reference == first_references.end()) continue;
     const ClassNameMap* class_names = lookup_component_classes(reference->second.key);
     if (class_names == nullptr) continue;
     std::vector<ClassReference> discarded;
@@ -184,24 +260,26 @@ void TransformVisitor::rewrite_initialisers(js::VariableDeclaration& declaration
 }
 
 void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& declaration) {
+  if (removed_depth_ > 0) return walk_variable_declaration(declaration);
   if (mode_ == VisitMode::Collect) {
     record_aliases(declaration);
     register_declarators(declaration);
-  } else if (mode_ == VisitMode::RewriteVariables) {
-    rewrite_initialisers(declaration);
+  } else {
+    declarations_.push_back(&declaration);
   }
   walk_variable_declaration(declaration);
 }
 
 void TransformVisitor::visit_expression(js::Node*& slot) {
+  if (removed_depth_ > 0) return;
   if (mode_ == VisitMode::Collect) {
+    js::Node* const assignment = slot;
     collect_vantle_property(properties, slot);
-  } else if (mode_ == VisitMode::StripAndRewrite) {
-    if (slot->kind == NodeKind::JSXElement) {
-      remove_style_elements(slot->as<js::JSXElement>()->children, style_tag_starts_);
-    } else if (slot->kind == NodeKind::JSXFragment) {
-      remove_style_elements(slot->as<js::JSXFragment>()->children, style_tag_starts_);
-    }
+    if (slot != assignment) walk_removed(assignment);
+  } else if (slot->kind == NodeKind::JSXElement) {
+    strip_style_elements(slot->as<js::JSXElement>()->children);
+  } else if (slot->kind == NodeKind::JSXFragment) {
+    strip_style_elements(slot->as<js::JSXFragment>()->children);
   }
 }
 

@@ -153,31 +153,29 @@ void ClassNameRewriter::rewrite_by_kind(js::Node* expression) {
   }
 }
 
-bool ClassNameRewriter::is_class_helper(const js::Node* callee) const {
+bool is_class_name_site(const RewriteContext& context, const js::Node& node) {
+  if (node.kind == NodeKind::JSXAttribute) {
+    const auto& attribute = *node.as<js::JSXAttribute>();
+    return attribute.value != nullptr && attribute.name->kind == NodeKind::JSXIdentifier &&
+           context.class_attributes.matches(attribute.name->as<js::JSXIdentifier>()->name);
+  }
+  if (node.kind != NodeKind::CallExpression) return false;
+  const js::Node* callee = node.as<js::CallExpression>()->callee;
   if (callee->kind != NodeKind::IdentifierReference) return false;
   const auto* name = callee->as<js::IdentifierReference>();
-  return names_client_binding(context_.scope, context_.scope.resolve(name), name->name,
-                              context_.class_helper_symbols);
+  return names_client_binding(context.scope, context.scope.resolve(name), name->name,
+                              context.class_helper_symbols);
 }
 
-void ClassNameRewriter::visit_call_expression(js::CallExpression& call) {
-  if (is_class_helper(call.callee)) rewrite_each_argument(call);
-  walk_call_expression(call);
-}
-
-void ClassNameRewriter::visit_jsx_attribute(js::JSXAttribute& attribute) {
-  const bool is_class_attribute =
-      attribute.name->kind == NodeKind::JSXIdentifier &&
-      context_.class_attributes.matches(attribute.name->as<js::JSXIdentifier>()->name);
-  if (is_class_attribute && attribute.value != nullptr) {
-    if (attribute.value->kind == NodeKind::StringLiteral) {
-      rewrite_class_string(*attribute.value->as<js::StringLiteral>());
-    } else if (attribute.value->kind == NodeKind::JSXExpressionContainer) {
-      js::Node* expression = attribute.value->as<js::JSXExpressionContainer>()->expression;
-      if (expression->kind != NodeKind::JSXEmptyExpression) rewrite_class_expression(expression);
-    }
+void ClassNameRewriter::rewrite_site(js::Node& site) {
+  if (site.kind == NodeKind::CallExpression) return rewrite_each_argument(*site.as<js::CallExpression>());
+  js::Node* value = site.as<js::JSXAttribute>()->value;
+  if (value->kind == NodeKind::StringLiteral) {
+    rewrite_class_string(*value->as<js::StringLiteral>());
+  } else if (value->kind == NodeKind::JSXExpressionContainer) {
+    js::Node* expression = value->as<js::JSXExpressionContainer>()->expression;
+    if (expression->kind != NodeKind::JSXEmptyExpression) rewrite_class_expression(expression);
   }
-  walk_jsx_attribute(attribute);
 }
 
 }  // namespace vantle

@@ -30,16 +30,21 @@ struct RewriteContext {
   const ClassAttributeMatcher& class_attributes;
 };
 
-// Replaces local class names by generated ones: in class attributes and in the arguments of the client
-// package's class-name helpers, and records the identifiers used as class values.
-class ClassNameRewriter : public js::Visitor {
+// A place whose class names a rewriter replaces: a class attribute that has a value (a JSXAttribute), or
+// a call of one of the client package's class-name helpers (a CallExpression).
+bool is_class_name_site(const RewriteContext& context, const js::Node& node);
+
+// Replaces local class names by generated ones at class-name sites, and records the identifiers used as
+// class values.
+class ClassNameRewriter {
  public:
   ClassNameRewriter(const RewriteContext& context, const ClassNameMap& class_names, ComponentKey key,
                     std::vector<ClassReference>& class_references)
       : context_(context), class_names_(class_names), key_(key), class_references_(class_references) {}
 
-  void visit_jsx_attribute(js::JSXAttribute& attribute) override;  // the class attribute test
-  void visit_call_expression(js::CallExpression& call) override;   // calls of `c` and `cn`
+  // Rewrites a node that `is_class_name_site` accepts: the attribute's value, or each of the call's
+  // arguments.
+  void rewrite_site(js::Node& site);
 
   // The expression rule: rewrites what a class value can hold; `expression` may be null.
   void rewrite_class_expression(js::Node* expression);
@@ -54,7 +59,6 @@ class ClassNameRewriter : public js::Visitor {
   void rewrite_object_keys(js::ObjectExpression& object);
   void rewrite_each_argument(js::CallExpression& call);
   js::SymbolIndex resolve_symbol_alias(js::SymbolIndex symbol) const;
-  bool is_class_helper(const js::Node* callee) const;
 
   const RewriteContext& context_;
   const ClassNameMap& class_names_;

@@ -1,6 +1,7 @@
 // Compile throughput of the CSS engine on one file: parse, lower for the default browser targets (resolved
-// every round, as the module's compile step does; --no-targets lowers only nesting and ranges) and print.
-//   css_bench FILE [--hash TEXT] [--rounds N] [--no-targets]
+// every round, as the module's compile step does; --no-targets lowers only nesting and ranges) and print;
+// --parse-only parses and frees the tree, nothing else.
+//   css_bench FILE [--hash TEXT] [--rounds N] [--no-targets] [--parse-only]
 // Prints {"ms": median round time, "bytes": file size} on its last line.
 #include <algorithm>
 #include <chrono>
@@ -21,10 +22,13 @@ int main(int argc, char** argv) {
   vantle::css::PrintOptions print_options;
   int rounds = 7;
   bool with_targets = true;
+  bool parse_only = false;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--no-targets")
       with_targets = false;
+    else if (arg == "--parse-only")
+      parse_only = true;
     else if (i + 1 == argc)
       break;
     else if (arg == "--hash")
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
   std::size_t output_bytes = 0;
   auto round = [&] {
     auto parsed = vantle::css::parse_stylesheet(css, parse_options);
-    if (!parsed.sheet) return;
+    if (!parsed.sheet || parse_only) return;
     if (with_targets) vantle::css::lower_for_targets(*parsed.sheet, vantle::css::default_browser_targets());
     output_bytes = vantle::css::print_stylesheet(*parsed.sheet, print_options).css.size();
   };

@@ -54,6 +54,13 @@ bool must_lower(LoweredFeature feature, const std::optional<BrowserTargets>& tar
   return targets && lacks_any(supported_since(feature), *targets);
 }
 
+TargetDecisions::TargetDecisions(const std::optional<BrowserTargets>& targets) {
+  for (std::size_t i = 0; i < prefixes_.size(); ++i)
+    prefixes_[i] = prefixes_needed(static_cast<PrefixFeature>(i), targets);
+  for (std::size_t i = 0; i < lowers_.size(); ++i)
+    lowers_[i] = must_lower(static_cast<LoweredFeature>(i), targets);
+}
+
 bool lacks_pseudo(std::string_view name, const std::optional<BrowserTargets>& targets) {
   if (!targets) return false;
   std::span<const PseudoSupport> known = pseudo_support();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,5 +27,22 @@ bool must_lower(LoweredFeature feature, const std::optional<BrowserTargets>& tar
 // "nth-child(of)" for the form with a selector list). Unknown and vendor-prefixed names count as
 // lacking: some engine drops them. Never without targets.
 bool lacks_pseudo(std::string_view name, const std::optional<BrowserTargets>& targets);
+
+// What the browser targets decide for every feature, looked up once per compile so that the passes
+// read a table instead of the version spans. Without targets nothing is prefixed or lowered.
+class TargetDecisions {
+ public:
+  explicit TargetDecisions(const std::optional<BrowserTargets>& targets);
+
+  VendorPrefixes prefixes(PrefixFeature feature) const {
+    return prefixes_[static_cast<std::size_t>(feature)];
+  }
+  bool lowers(LoweredFeature feature) const { return lowers_[static_cast<std::size_t>(feature)]; }
+
+ private:
+  // Sized by the last feature of each list.
+  std::array<VendorPrefixes, static_cast<std::size_t>(PrefixFeature::FileSelectorButton) + 1> prefixes_{};
+  std::array<bool, static_cast<std::size_t>(LoweredFeature::DisplayMultiKeyword) + 1> lowers_{};
+};
 
 }  // namespace vantle::css

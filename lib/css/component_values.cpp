@@ -1,5 +1,6 @@
 #include "lib/css/component_values.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "lib/css/parse_error.h"
@@ -7,6 +8,9 @@
 
 namespace vantle::css {
 namespace {
+
+// What a block buffer holds before it first grows: enough for most blocks of a small sheet.
+constexpr std::size_t kFirstBlockCapacity = 16;
 
 // Fills `value` (freshly made, in place in its list) from `token`.
 void convert(const Token& token, Value& value) {
@@ -138,14 +142,27 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
     tokenizer_.enter_block();
-    // The contents are gathered in a buffer kept for this depth, then moved into a vector of their exact
-    // size: one allocation per block instead of one per growth step.
-    if (scratch_.size() <= depth) scratch_.resize(depth + 1);
+    // The contents are gathered in a buffer kept for this depth: one allocation per block instead of one
+    // per growth step.
+    if (scratch_.size() <= depth) {
+      scratch_.resize(depth + 1);
+      scratch_[depth].reserve(kFirstBlockCapacity);
+    }
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1);
-    value.children.reserve(buffer.size());
-    std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
-    buffer.clear();
+    if (token.kind == TokenKind::OpenCurly) {
+      // The parser takes a {} block apart soon after (its rules and declarations move out): the block
+      // keeps the buffer itself, and a new buffer gets the room of this block, which its next sibling
+      // most likely needs too.
+      const std::size_t size = buffer.size();
+      value.children.swap(buffer);
+      buffer.reserve(std::max(size, kFirstBlockCapacity));
+    } else {
+      // Function and other blocks stay in declaration values: they get a vector of their exact size.
+      value.children.reserve(buffer.size());
+      std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
+      buffer.clear();
+    }
     tokenizer_.leave_block();
   }
   return true;

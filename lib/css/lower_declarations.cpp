@@ -151,8 +151,8 @@ struct NameIndex {
 class BlockLowering {
  public:
   BlockLowering(std::span<const DeclarationText> block, const std::optional<BrowserTargets>& targets,
-                bool wide_colors)
-      : block_(block), targets_(targets), wide_colors_(wide_colors) {
+                const TargetDecisions& decisions, bool wide_colors)
+      : block_(block), targets_(targets), decisions_(decisions), wide_colors_(wide_colors) {
     names_.reserve(block.size());
     next_same_name_.assign(block.size(), SIZE_MAX);
     std::size_t slots = 8;
@@ -261,19 +261,18 @@ class BlockLowering {
         return same != last_with.end() && same->second > i;
       };
       bool replaced = standard->first_by_importance[important] < i || later_with_same_value();
-      return replaced &&
-             !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix);
+      return replaced && !has_prefix(decisions_.prefixes(prefixed->property->feature), prefixed->prefix);
     }
     const NameIndex* entry = find(name);
     if (!entry || entry->plain_values[block_[i].important] == 0) return false;
-    return !has_prefix(prefixes_needed(keyword->feature, targets_), keyword->prefix);
+    return !has_prefix(decisions_.prefixes(keyword->feature), keyword->prefix);
   }
 
   void add_prefixed_copies(std::size_t i, std::string_view name, const std::string& value) {
     const DeclarationText& d = block_[i];
     if (const PrefixedProperty* property = find_prefixed_property(name)) {
       if (!prefix_applies(*property, value)) return;
-      VendorPrefixes needed = prefixes_needed(property->feature, targets_);
+      VendorPrefixes needed = decisions_.prefixes(property->feature);
       for (VendorPrefix prefix : kPrefixOrder) {
         std::string prefixed = prefixed_name(*property, prefix);
         if (!has_prefix(needed, prefix) || has_other(i, prefixed)) continue;
@@ -285,7 +284,7 @@ class BlockLowering {
       }
     }
     if (is_sizing_property(name) && equals_ascii_ci(trim_css_space(value), "stretch")) {
-      VendorPrefixes needed = prefixes_needed(PrefixFeature::Stretch, targets_);
+      VendorPrefixes needed = decisions_.prefixes(PrefixFeature::Stretch);
       if (has_prefix(needed, VendorPrefix::Webkit) && !has_value(name, "-webkit-fill-available"))
         emit(d.name, "-webkit-fill-available", d.important);
       if (has_prefix(needed, VendorPrefix::Moz) && !has_value(name, "-moz-available"))
@@ -319,7 +318,7 @@ class BlockLowering {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::optional<PrefixedName> prefixed = parse_prefixed_name(names[i]);
       if (prefixed && listed(prefixed->property->name) &&
-          !has_prefix(prefixes_needed(prefixed->property->feature, targets_), prefixed->prefix)) {
+          !has_prefix(decisions_.prefixes(prefixed->property->feature), prefixed->prefix)) {
         changed = true;
         continue;
       }
@@ -329,7 +328,7 @@ class BlockLowering {
         std::size_t at = static_cast<std::size_t>(word.data() - entries[i].data());
         for (VendorPrefix prefix : kPrefixOrder) {
           std::string name = prefixed_name(*property, prefix);
-          if (!has_prefix(prefixes_needed(property->feature, targets_), prefix) || listed(name)) continue;
+          if (!has_prefix(decisions_.prefixes(property->feature), prefix) || listed(name)) continue;
           changed = true;
           out.push_back(std::string(entries[i].substr(0, at)) + name +
                         std::string(entries[i].substr(at + word.size())));
@@ -347,8 +346,7 @@ class BlockLowering {
 
   // image-set() as the -webkit-image-set() that older Chromium reads: each image a url().
   std::optional<std::string> webkit_image_set(const std::string& value) const {
-    if (!has_prefix(prefixes_needed(PrefixFeature::ImageSet, targets_), VendorPrefix::Webkit))
-      return std::nullopt;
+    if (!has_prefix(decisions_.prefixes(PrefixFeature::ImageSet), VendorPrefix::Webkit)) return std::nullopt;
     std::vector<FunctionSpan> spans = find_functions(value, {"image-set"});
     if (spans.empty()) return std::nullopt;
     return replace_spans(value, spans, [&](const FunctionSpan& span) {
@@ -388,15 +386,14 @@ class BlockLowering {
     std::string_view name = names_[i];
     if (is_redundant_prefix(i, name)) return;
     std::string value = d.value;
-    if (name == "display" && must_lower(LoweredFeature::DisplayMultiKeyword, targets_)) {
+    if (name == "display" && decisions_.lowers(LoweredFeature::DisplayMultiKeyword)) {
       if (std::optional<std::string_view> single = single_keyword_display(value)) value = *single;
     }
     if (name == "transition" || name == "transition-property") value = rewrite_transitions(value);
     // Colours are lowered before light-dark(), whose two sides are lowered together.
     std::optional<ColorFallback> colors = has_earlier(i, name) ? std::nullopt : fallback_colors(value);
     lower_light_dark_in(value, colors);
-    if (name == "color-scheme" && must_lower(LoweredFeature::LightDark, targets_))
-      add_color_scheme_switches(i);
+    if (name == "color-scheme" && decisions_.lowers(LoweredFeature::LightDark)) add_color_scheme_switches(i);
     add_prefixed_copies(i, name, value);
     if (std::optional<std::string> webkit = has_earlier(i, name) ? std::nullopt : webkit_image_set(value)) {
       emit(d.name, *webkit, d.important);
@@ -423,7 +420,7 @@ class BlockLowering {
 
   // light-dark() as the colour-scheme switches, in the value and in both forms of its colours.
   void lower_light_dark_in(std::string& value, std::optional<ColorFallback>& colors) const {
-    if (!must_lower(LoweredFeature::LightDark, targets_)) return;
+    if (!decisions_.lowers(LoweredFeature::LightDark)) return;
     value = lower_light_dark(value);
     if (colors) colors = ColorFallback{lower_light_dark(colors->fallback), lower_light_dark(colors->modern)};
   }
@@ -443,6 +440,7 @@ class BlockLowering {
 
   std::span<const DeclarationText> block_;
   const std::optional<BrowserTargets>& targets_;
+  const TargetDecisions& decisions_;
   bool wide_colors_;
   std::vector<std::string_view> names_;  // lower-cased, by position
   std::vector<std::string> lowered_names_;
@@ -456,10 +454,9 @@ class BlockLowering {
 // text-decoration thickness and background-clip: text as longhands after their shorthand (which then
 // get their prefixes like any other). None when nothing is split.
 std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const DeclarationText> block,
-                                                             const std::optional<BrowserTargets>& targets) {
-  bool thickness = must_lower(LoweredFeature::TextDecorationThickness, targets);
-  bool clip_text =
-      has_prefix(prefixes_needed(PrefixFeature::BackgroundClipText, targets), VendorPrefix::Webkit);
+                                                             const TargetDecisions& decisions) {
+  bool thickness = decisions.lowers(LoweredFeature::TextDecorationThickness);
+  bool clip_text = has_prefix(decisions.prefixes(PrefixFeature::BackgroundClipText), VendorPrefix::Webkit);
   // Where the last background-clip stands, by importance: a later one overrides a shorthand's clip.
   std::ptrdiff_t last_clip[2] = {-1, -1};
   for (std::size_t i = 0; clip_text && i < block.size(); ++i) {
@@ -499,11 +496,17 @@ std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const Dec
 
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
                                        const std::optional<BrowserTargets>& targets, bool wide_colors) {
+  return lower_declarations(block, targets, TargetDecisions(targets), wide_colors);
+}
+
+LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
+                                       const std::optional<BrowserTargets>& targets,
+                                       const TargetDecisions& decisions, bool wide_colors) {
   if (!targets) return {{block.begin(), block.end()}, {}};
-  if (std::optional<std::vector<DeclarationText>> split = split_shorthands(block, targets)) {
-    return BlockLowering(*split, targets, wide_colors).run();
+  if (std::optional<std::vector<DeclarationText>> split = split_shorthands(block, decisions)) {
+    return BlockLowering(*split, targets, decisions, wide_colors).run();
   }
-  return BlockLowering(block, targets, wide_colors).run();
+  return BlockLowering(block, targets, decisions, wide_colors).run();
 }
 
 }  // namespace vantle::css

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/css/compat.h"
 #include "lib/css/targets.h"
 
 namespace vantle::css {
@@ -38,5 +39,10 @@ struct LoweredDeclarations {
 // one), so colours are left as written.
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
                                        const std::optional<BrowserTargets>& targets, bool wide_colors = true);
+
+// The same with the targets' decisions already looked up (once per compile).
+LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
+                                       const std::optional<BrowserTargets>& targets,
+                                       const TargetDecisions& decisions, bool wide_colors);
 
 }  // namespace vantle::css

@@ -178,9 +178,9 @@ bool has_pseudo_element(const Selector& selector) {
                      [](const Component& c) { return c.kind == ComponentKind::PseudoElement; });
 }
 
-void lower_selectors(SelectorList& selectors, const std::optional<BrowserTargets>& targets) {
-  SelectorLowering lowering{must_lower(LoweredFeature::LangSelectorList, targets),
-                            must_lower(LoweredFeature::DirSelector, targets)};
+void lower_selectors(SelectorList& selectors, const TargetDecisions& decisions) {
+  SelectorLowering lowering{decisions.lowers(LoweredFeature::LangSelectorList),
+                            decisions.lowers(LoweredFeature::DirSelector)};
   if (lowering.lang_lists || lowering.dir) lowering.lower(selectors);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lib/css/ast.h"
+#include "lib/css/compat.h"
 #include "lib/css/targets.h"
 
 namespace vantle::css {
@@ -12,7 +13,7 @@ namespace vantle::css {
 // Rewrites selectors in place for targets that lack :lang() with a list (into :is() of single
 // :lang()s) or :dir() (into :lang() of the right-to-left scripts); inside :is(), :not() and the other
 // selector arguments too.
-void lower_selectors(SelectorList& selectors, const std::optional<BrowserTargets>& targets);
+void lower_selectors(SelectorList& selectors, const TargetDecisions& decisions);
 
 // Whether some target would drop a selector: it uses a pseudo-class or pseudo-element that a target
 // lacks, is unknown or vendor-prefixed (the arguments of :is() and :where() are forgiving and do not

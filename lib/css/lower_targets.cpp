@@ -9,6 +9,7 @@
 #include "lib/css/compat.h"
 #include "lib/css/component_values.h"
 #include "lib/css/lower_declarations.h"
+#include "lib/css/lower_screen.h"
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
 #include "lib/css/parse_error.h"
@@ -76,12 +77,16 @@ std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& tex
 // the declarations that go into conditional rules.
 std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
                                                  const std::optional<BrowserTargets>& targets,
-                                                 bool wide_colors) {
+                                                 const TargetDecisions& decisions, bool wide_colors) {
+  // Most blocks need nothing for the targets: told from their tokens, without writing them out.
+  if (std::none_of(declarations.begin(), declarations.end(),
+                   [&](const Declaration& d) { return may_lower(d, decisions, wide_colors); }))
+    return {};
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
-  // Most blocks need nothing for the targets and are left as they are.
+  LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
+  // A block whose texts come back the same keeps its tokens.
   if (lowered.declarations != texts)
     declarations = to_declarations(lowered.declarations, declarations, texts);
   return std::move(lowered.conditional);
@@ -267,26 +272,39 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
 
 class SheetLowering {
  public:
-  explicit SheetLowering(const std::optional<BrowserTargets>& targets) : targets_(targets) {}
+  explicit SheetLowering(const std::optional<BrowserTargets>& targets)
+      : targets_(targets), decisions_(*targets) {}
 
   void lower_rules(std::vector<Rule>& rules) {
+    if (rules.empty()) return;
     drop_redundant_keyframes(rules);
+    // Rules are lowered where they stand; the list is only rebuilt from the first one that becomes
+    // several rules (or none) on.
     std::vector<Rule> out;
-    out.reserve(rules.size());
-    for (Rule& rule : rules) lower_rule(std::move(rule), out);
-    // Dropped in place: out[i + 1] has not moved yet when out[i] is looked at.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      if (i + 1 < out.size() && repeats_next_rule(out[i], out[i + 1], targets_)) continue;
-      if (kept != i) out[kept] = std::move(out[i]);
-      ++kept;
+    bool rebuilt = false;
+    std::vector<Rule> replacement;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      replacement.clear();
+      bool replaced = lower_rule(rules[i], replacement);
+      if (!replaced && !rebuilt) continue;
+      if (!rebuilt) {
+        out.reserve(rules.size() + replacement.size());
+        std::move(rules.begin(), rules.begin() + static_cast<std::ptrdiff_t>(i), std::back_inserter(out));
+        rebuilt = true;
+      }
+      if (replaced) {
+        std::move(replacement.begin(), replacement.end(), std::back_inserter(out));
+      } else {
+        out.push_back(std::move(rules[i]));
+      }
     }
-    out.resize(kept);
-    rules = std::move(out);
+    if (rebuilt) rules = std::move(out);
+    drop_repeating_rules(rules);
   }
 
  private:
-  void lower_rule(Rule&& rule, std::vector<Rule>& out) {
+  // Lowers a rule in place; true when it is to be replaced by the rules put in `replacement`.
+  bool lower_rule(Rule& rule, std::vector<Rule>& replacement) {
     bool outer_wide_colors = wide_colors_;
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     if (rule.kind == RuleKind::Supports) {
@@ -296,24 +314,44 @@ class SheetLowering {
     }
     lower_rules(rule.rules);
     wide_colors_ = outer_wide_colors;
-    lower_selectors(rule.selectors, targets_);
+    lower_selectors(rule.selectors, decisions_);
     // Only style rules and keyframes hold properties; other blocks hold descriptors.
-    if (rule.kind != RuleKind::Style && rule.kind != RuleKind::Keyframe) {
-      out.push_back(std::move(rule));
-      return;
-    }
+    if (rule.kind != RuleKind::Style && rule.kind != RuleKind::Keyframe) return false;
     std::vector<ConditionalDeclarations> conditionals =
-        lower_block(rule.declarations, targets_, wide_colors_);
-    if (rule.kind != RuleKind::Style) {
-      out.push_back(std::move(rule));
-      return;
-    }
+        lower_block(rule.declarations, targets_, decisions_, wide_colors_);
+    if (rule.kind != RuleKind::Style) return false;
+    if (conditionals.empty() && !splits_selectors(rule.selectors) && !splits_autofill(rule.selectors))
+      return false;
     std::vector<Rule> extra;
     for (const ConditionalDeclarations& conditional : conditionals) {
       extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
     }
-    split_unsupported_selectors(std::move(rule), out);
-    for (Rule& r : extra) out.push_back(std::move(r));
+    split_unsupported_selectors(std::move(rule), replacement);
+    for (Rule& r : extra) replacement.push_back(std::move(r));
+    return true;
+  }
+
+  // Dropped in place: rules[i + 1] has not moved yet when rules[i] is looked at.
+  void drop_repeating_rules(std::vector<Rule>& rules) const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if (i + 1 < rules.size() && repeats_next_rule(rules[i], rules[i + 1], targets_)) continue;
+      if (kept != i) rules[kept] = std::move(rules[i]);
+      ++kept;
+    }
+    rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(kept), rules.end());
+  }
+
+  bool lacks_support(const Selector& selector) const { return lacks_selector_support(selector, targets_); }
+
+  bool splits_selectors(const SelectorList& list) const {
+    return list.size() >= 2 &&
+           std::any_of(list.begin(), list.end(), [&](const Selector& s) { return lacks_support(s); });
+  }
+
+  bool splits_autofill(const SelectorList& list) const {
+    return has_prefix(decisions_.prefixes(PrefixFeature::Autofill), VendorPrefix::Webkit) &&
+           std::any_of(list.begin(), list.end(), uses_autofill);
   }
 
   // A selector that some target lacks would make it drop the whole rule, so the other selectors are
@@ -322,14 +360,12 @@ class SheetLowering {
   // rule of its own after it.
   void split_unsupported_selectors(Rule&& rule, std::vector<Rule>& out) {
     const SelectorList& list = rule.selectors;
-    auto lacking = [&](const Selector& s) { return lacks_selector_support(s, targets_); };
-    if (list.size() < 2 || std::none_of(list.begin(), list.end(), lacking)) {
-      return split_autofill(std::move(rule), out);
-    }
+    auto lacking = [&](const Selector& s) { return lacks_support(s); };
+    if (!splits_selectors(list)) return split_autofill(std::move(rule), out);
     std::uint32_t first = specificity(list.front());
     bool same_specificity =
         std::all_of(list.begin(), list.end(), [&](const Selector& s) { return specificity(s) == first; });
-    if (!must_lower(LoweredFeature::IsSelector, targets_) && same_specificity &&
+    if (!decisions_.lowers(LoweredFeature::IsSelector) && same_specificity &&
         std::none_of(list.begin(), list.end(), has_pseudo_element)) {
       Component is;
       is.kind = ComponentKind::PseudoClass;
@@ -359,8 +395,7 @@ class SheetLowering {
   // Browsers that only know :-webkit-autofill drop a whole rule whose selector list holds :autofill,
   // so those selectors get a rule of their own, preceded by the prefixed copy.
   void split_autofill(Rule&& rule, std::vector<Rule>& out) {
-    bool prefix = has_prefix(prefixes_needed(PrefixFeature::Autofill, targets_), VendorPrefix::Webkit);
-    if (!prefix || std::none_of(rule.selectors.begin(), rule.selectors.end(), uses_autofill)) {
+    if (!splits_autofill(rule.selectors)) {
       out.push_back(std::move(rule));
       return;
     }
@@ -383,7 +418,9 @@ class SheetLowering {
 
   // "@-webkit-keyframes x" next to "@keyframes x" when no target needs the prefix.
   void drop_redundant_keyframes(std::vector<Rule>& rules) const {
-    VendorPrefixes needed = prefixes_needed(PrefixFeature::Animations, targets_);
+    auto prefixed = [](const Rule& r) { return r.kind == RuleKind::Keyframes && r.at_name != "keyframes"; };
+    if (std::none_of(rules.begin(), rules.end(), prefixed)) return;
+    VendorPrefixes needed = decisions_.prefixes(PrefixFeature::Animations);
     std::unordered_set<std::string> standard;
     for (const Rule& r : rules) {
       if (r.kind == RuleKind::Keyframes && r.at_name == "keyframes") standard.insert(r.name);
@@ -399,6 +436,7 @@ class SheetLowering {
   }
 
   const std::optional<BrowserTargets>& targets_;
+  TargetDecisions decisions_;
   bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
 };
 

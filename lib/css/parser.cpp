@@ -1,5 +1,6 @@
 #include "lib/css/parser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -190,6 +191,10 @@ class StyleSheetParser {
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
   void parse_style_block(Value& block, Rule& rule) {
     Items items(block.children);
+    // Declarations end at a ";" (the last one may not): one allocation for them all.
+    rule.declarations.reserve(1 + std::count_if(items.begin(), items.end(), [](const Value& item) {
+                                return item.kind == ValueKind::Semicolon;
+                              }));
     SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
       Value& item = items[i];
@@ -671,7 +676,11 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     ComponentValueReader reader(css);
     reader.read_license_comments(sheet.license_comments);
     StyleSheetParser parser(css, options);
+    // Room for a typical rule and a small sheet from the start: the first rules would otherwise pay for
+    // every growth step (the buffer for the rule's values is reused, rules are large records).
     ValueList items;
+    items.reserve(64);
+    sheet.rules.reserve(8);
     while (reader.read_rule(items)) {
       parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
       items.clear();

@@ -105,6 +105,10 @@ std::string_view prefix_text(VendorPrefix prefix) {
   return "-o-";
 }
 
+std::span<const PrefixedProperty> prefixed_properties() {
+  return kProperties;
+}
+
 const PrefixedProperty* find_prefixed_property(std::string_view name) {
   // Asked for every declaration: the table is grouped by name length once per process, so that a
   // lookup compares only the few names of the same length.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "lib/css/compat.h"
@@ -23,6 +24,9 @@ struct PrefixedProperty {
   PrefixWhen when;
   std::string_view webkit_name;  // the -webkit- form when it is not "-webkit-" + name
 };
+
+// Every entry, in table order.
+std::span<const PrefixedProperty> prefixed_properties();
 
 // The entry of a standard (unprefixed, lower-case) property name.
 const PrefixedProperty* find_prefixed_property(std::string_view name);

@@ -54,6 +54,11 @@ class SelectorParser {
 
   SelectorList parse_list(TokenCursor& c, bool relative) {
     SelectorList list;
+    // One allocation each for the list and its selectors, instead of one per growth step: selectors are
+    // large records and most lists are short.
+    const std::span<const Value> rest = c.rest();
+    list.reserve(1 + std::count_if(rest.begin(), rest.end(),
+                                   [](const Value& token) { return token.kind == ValueKind::Comma; }));
     while (true) {
       list.push_back(parse_complex(c, relative));
       if (c.at_end()) return list;
@@ -65,6 +70,12 @@ class SelectorParser {
   // One complex selector, up to a top-level comma or the end.
   Selector parse_complex(TokenCursor& c, bool relative) {
     Selector selector;
+    // Every component takes at least one token.
+    const std::span<const Value> rest = c.rest();
+    selector.components.reserve(
+        std::find_if(rest.begin(), rest.end(),
+                     [](const Value& token) { return token.kind == ValueKind::Comma; }) -
+        rest.begin());
     c.skip_whitespace();
     if (relative && is_combinator_delim(c)) {
       add_combinator(selector, combinator_of(c.next().text[0]));
@@ -92,11 +103,11 @@ class SelectorParser {
     }
   }
 
+  // Components are made in place in their selector: they are large records, costly to move.
   static void add_combinator(Selector& selector, Combinator combinator) {
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = ComponentKind::Combinator;
     component.combinator = combinator;
-    selector.components.push_back(std::move(component));
   }
 
   // A compound selector; false when there was none at this position.
@@ -138,9 +149,7 @@ class SelectorParser {
           pseudo_element = selector.components.back().name;
       } else if (c.is_delim('&')) {
         c.next();
-        Component nesting;
-        nesting.kind = ComponentKind::Nesting;
-        selector.components.push_back(std::move(nesting));
+        selector.components.emplace_back().kind = ComponentKind::Nesting;
       } else {
         break;
       }
@@ -150,10 +159,9 @@ class SelectorParser {
   }
 
   static void push_named(Selector& selector, ComponentKind kind, const std::string& name) {
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = kind;
     component.name = name;
-    selector.components.push_back(std::move(component));
   }
 
   // `name`, `*`, `ns|name`, `*|*`, `|name` at the start of a compound.
@@ -176,11 +184,10 @@ class SelectorParser {
     }
     if (!c.is(ValueKind::Ident) && !c.is_delim('*')) return;
     const Value& token = c.next();
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = token.kind == ValueKind::Ident ? ComponentKind::Type : ComponentKind::Universal;
     if (token.kind == ValueKind::Ident) component.name = token.text;
     component.namespace_prefix = std::move(namespace_prefix);
-    selector.components.push_back(std::move(component));
   }
 
   Component parse_attribute(const Value& block) {
@@ -280,11 +287,10 @@ class SelectorParser {
     }
     if (element) {
       if (pseudo_element) fail("Invalid state", c.offset());
-      Component component;
+      Component& component = selector.components.emplace_back();
       component.kind = ComponentKind::PseudoElement;
       component.name = std::move(name);
       if (functional) parse_pseudo_element_arguments(token, component);
-      selector.components.push_back(std::move(component));
       return;
     }
     if (scoping) {
@@ -296,11 +302,10 @@ class SelectorParser {
       check_after_pseudo_element(*pseudo_element, name, token.offset);
     else if (is_scrollbar_state(name))
       fail("Pseudo class must be prefixed by a ::-webkit-scrollbar pseudo element", token.offset);
-    Component component;
+    Component& component = selector.components.emplace_back();
     component.kind = ComponentKind::PseudoClass;
     component.name = std::move(name);
     if (functional) parse_pseudo_class_arguments(token, component);
-    selector.components.push_back(std::move(component));
   }
 
   // An unknown name stays in the selector as written; the warning names the other kind it may be. It

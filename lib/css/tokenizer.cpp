@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "lib/util/utf8.h"
 
@@ -81,6 +82,29 @@ double parse_magnitude(std::string_view digits) {
   return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
+// The fast path of number reading: up to 15 significant digits, with no exponent, are exact in a double,
+// and so is every power of ten up to 10^22; one division then rounds as the full conversion does.
+std::optional<double> parse_short_decimal(std::string_view digits) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (digits.size() > 16) return std::nullopt;
+  std::uint64_t mantissa = 0;
+  std::size_t fraction_digits = 0;
+  bool in_fraction = false;
+  for (char c : digits) {
+    if (c == '.') {
+      in_fraction = true;
+    } else if (is_digit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction_digits += in_fraction;
+    } else {
+      return std::nullopt;  // an exponent
+    }
+  }
+  if (digits.size() - in_fraction > 15) return std::nullopt;
+  return static_cast<double>(mantissa) / kPowersOfTen[fraction_digits];
+}
+
 // Single precision has no room for the largest values CSS can write; they are clamped to its range.
 float to_single(double value) {
   return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
@@ -151,8 +175,10 @@ void Tokenizer::reset(const Checkpoint& checkpoint) {
 }
 
 Token Tokenizer::next() {
+  // One named result on every path, so that it is built in place in the caller's token.
+  Token token;
   if (has_peeked_) {
-    const Token token = peeked_;
+    token = peeked_;
     reset(after_peek_);
     return token;
   }
@@ -162,13 +188,12 @@ Token Tokenizer::next() {
   }
   Block* block = blocks_.empty() ? nullptr : &blocks_.back();
   if (block != nullptr && block->ended) {
-    Token end;
-    end.start = end.end = pos_;
-    end.line = end.end_line = line_;
-    end.line_start = end.end_line_start = line_start_;
-    return end;
+    token.start = token.end = pos_;
+    token.line = token.end_line = line_;
+    token.line_start = token.end_line_start = line_start_;
+    return token;
   }
-  Token token = scan();
+  scan(token);
   if (block != nullptr && (token.kind == TokenKind::EndOfInput || token.kind == block->closer)) {
     block->ended = true;
     token.kind = TokenKind::EndOfInput;
@@ -210,7 +235,8 @@ void Tokenizer::leave_block() {
 void Tokenizer::skip_block(TokenKind closer) {
   skip_stack_.assign(1, closer);
   while (!skip_stack_.empty()) {
-    const Token token = scan();
+    Token token;
+    scan(token);
     if (token.kind == TokenKind::EndOfInput) break;
     if (token.kind == skip_stack_.back()) {
       skip_stack_.pop_back();
@@ -258,8 +284,7 @@ bool Tokenizer::starts_number_at(std::uint32_t i) const {
   return is_digit(byte(i)) || (byte(i) == '.' && is_digit(byte(i + 1)));
 }
 
-Token Tokenizer::scan() {
-  Token token;
+void Tokenizer::scan(Token& token) {
   kept_text_ = false;
   token.start = pos_;
   token.line = line_;
@@ -268,8 +293,11 @@ Token Tokenizer::scan() {
     token.kind = kind;
     pos_ += length;
   };
+  // The five match operators: the character followed by "=".
+  const auto match = [&](TokenKind kind) {
+    if (byte(pos_ + 1) == '=') single(kind, 2);
+  };
   const int c = byte(pos_);
-  const bool then_equals = byte(pos_ + 1) == '=';
   switch (c) {
     case -1:
       token.kind = TokenKind::EndOfInput;
@@ -279,7 +307,7 @@ Token Tokenizer::scan() {
     case '\n':
     case '\r':
     case '\f':
-      while (is_whitespace(byte(pos_))) ++pos_;
+      scan_whitespace();
       token.kind = TokenKind::Whitespace;
       token.value = source_.substr(token.start, pos_ - token.start);
       break;
@@ -323,19 +351,19 @@ Token Tokenizer::scan() {
       single(TokenKind::Semicolon, 1);
       break;
     case '~':
-      if (then_equals) single(TokenKind::IncludeMatch, 2);
+      match(TokenKind::IncludeMatch);
       break;
     case '|':
-      if (then_equals) single(TokenKind::DashMatch, 2);
+      match(TokenKind::DashMatch);
       break;
     case '^':
-      if (then_equals) single(TokenKind::PrefixMatch, 2);
+      match(TokenKind::PrefixMatch);
       break;
     case '$':
-      if (then_equals) single(TokenKind::SuffixMatch, 2);
+      match(TokenKind::SuffixMatch);
       break;
     case '*':
-      if (then_equals) single(TokenKind::SubstringMatch, 2);
+      match(TokenKind::SubstringMatch);
       break;
     case '/':
       if (byte(pos_ + 1) == '*') {
@@ -388,9 +416,9 @@ Token Tokenizer::scan() {
     ++pos_;
   }
   token.end = pos_;
-  // Only these tokens, and names whose escapes were resolved, can hold a line break.
+  // Only these tokens, and names whose escapes were resolved, can hold a line break (white space counts
+  // its own as it is read).
   switch (token.kind) {
-    case TokenKind::Whitespace:
     case TokenKind::Comment:
     case TokenKind::String:
     case TokenKind::BadString:
@@ -403,7 +431,22 @@ Token Tokenizer::scan() {
   }
   token.end_line = line_;
   token.end_line_start = line_start_;
-  return token;
+}
+
+void Tokenizer::scan_whitespace() {
+  while (pos_ < source_.size()) {
+    const char c = source_[pos_];
+    if (c == ' ' || c == '\t') {
+      ++pos_;
+    } else if (c == '\n' || c == '\f' || c == '\r') {
+      ++pos_;
+      if (c == '\r' && byte(pos_) == '\n') ++pos_;  // CR LF ends one line
+      ++line_;
+      line_start_ = pos_;
+    } else {
+      break;
+    }
+  }
 }
 
 void Tokenizer::append_escape() {
@@ -510,7 +553,9 @@ void Tokenizer::scan_numeric(Token& token) {
       while (is_digit(byte(pos_))) ++pos_;
     }
   }
-  double value = parse_magnitude(source_.substr(digits_begin, pos_ - digits_begin));
+  const std::string_view digits = source_.substr(digits_begin, pos_ - digits_begin);
+  const std::optional<double> short_value = parse_short_decimal(digits);
+  double value = short_value ? *short_value : parse_magnitude(digits);
   if (negative) value = -value;
   if (token.is_integer) {
     token.int_value = static_cast<std::int32_t>(

@@ -159,8 +159,9 @@ class Tokenizer {
   bool valid_escape_at(std::uint32_t i) const;
   bool starts_ident_at(std::uint32_t i) const;
   bool starts_number_at(std::uint32_t i) const;
-  Token scan();
+  void scan(Token& token);  // fills a freshly made token
   void skip_block(TokenKind closer);
+  void scan_whitespace();  // counts the lines it passes
   void scan_string(Token& token, char quote);
   void scan_numeric(Token& token);
   void scan_ident_like(Token& token);

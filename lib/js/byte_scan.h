@@ -1,6 +1,7 @@
 #pragma once
 // Word-at-a-time skipping over runs of plain bytes (eight bytes per step, sixteen with SSE2).
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -44,7 +45,7 @@ size_t find_first(const char* text, size_t i, size_t size, Marks marks, IsStop i
   while (i < size && !is_stop(static_cast<unsigned char>(text[i]))) ++i;
   return i;
 }
-inline bool is_ascii_identifier_part(unsigned char c) {
+constexpr bool is_ascii_identifier_part(unsigned char c) {
   return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 ||
          c == '_' || c == '$';
 }
@@ -121,45 +122,53 @@ inline size_t skip_spaces(const char* text, size_t i, size_t size) {
   return i;
 }
 
-// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
-// none.
-inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+// The index of the first byte at or after `i` that is one of `a`, `b`, `c`, `d`; `size` when there is none.
+inline size_t find_any_of_four(const char* text, size_t i, size_t size, char a, char b, char c, char d) {
 #if defined(__SSE2__)
-  const __m128i quotes = _mm_set1_epi8(quote), backslashes = _mm_set1_epi8('\\');
-  const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+  const __m128i as = _mm_set1_epi8(a), bs = _mm_set1_epi8(b), cs = _mm_set1_epi8(c), ds = _mm_set1_epi8(d);
   while (i + 16 <= size) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, lfs), _mm_cmpeq_epi8(v, crs)));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, as), _mm_cmpeq_epi8(v, bs)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, cs), _mm_cmpeq_epi8(v, ds)));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
     i += 16;
   }
 #endif
-  while (i < size && text[i] != quote && text[i] != '\\' && text[i] != '\n' && text[i] != '\r') ++i;
+  while (i < size && text[i] != a && text[i] != b && text[i] != c && text[i] != d) ++i;
   return i;
 }
 
+// The index of the first byte at or after `i` that is `quote`, a backslash, LF or CR; `size` when there is
+// none.
+inline size_t find_string_stop(const char* text, size_t i, size_t size, char quote) {
+  return find_any_of_four(text, i, size, quote, '\\', '\n', '\r');
+}
+
+// The index of the first byte at or after `i` that may end a template's plain text: a backtick, `$`, a
+// backslash or CR; `size` when there is none.
+inline size_t find_template_stop(const char* text, size_t i, size_t size) {
+  return find_any_of_four(text, i, size, '`', '$', '\\', '\r');
+}
+
 // The index of the first byte at or after `i` that is not an ASCII identifier character (A-Z, a-z, 0-9,
-// `_`, `$`); `size` when there is none.
+// `_`, `$`); `size` when there is none. Names are short (about ten bytes in real code): a table look-up
+// per byte, four bytes a step, ends sooner than a vector scan would be set up.
 inline size_t skip_ascii_identifier_part(const char* text, size_t i, size_t size) {
   using namespace byte_scan_detail;
-#if defined(__SSE2__)
-  while (i + 16 <= size) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    // Setting bit 5 maps A-Z onto a-z and no other byte into a-z; bytes from 0x80 compare as negative.
-    __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                   _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-    __m128i digit =
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-    __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
-    if (mask != 0xFFFF) return i + static_cast<size_t>(std::countr_zero(~mask));
-    i += 16;
+  static constexpr auto is_part = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = is_ascii_identifier_part(static_cast<unsigned char>(c));
+    return table;
+  }();
+  auto part = [&](size_t at) { return is_part[static_cast<unsigned char>(text[at])]; };
+  for (; i + 4 <= size; i += 4) {
+    if (!part(i)) return i;
+    if (!part(i + 1)) return i + 1;
+    if (!part(i + 2)) return i + 2;
+    if (!part(i + 3)) return i + 3;
   }
-#endif
-  while (i < size && is_ascii_identifier_part(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < size && part(i)) ++i;
   return i;
 }
 

@@ -40,16 +40,20 @@ constexpr KeywordEntry kKeywords[] = {
 #undef VANTLE_JS_KEYWORD_ENTRY
 };
 
-// Every keyword is 2 to 11 lower-case letters. Keywords are bucketed by length and first letter, and a
-// name is compared with its bucket's few candidates as two little-endian words: its first eight bytes and,
-// past eight, its last eight (zero-padded), so no string is built or compared byte by byte.
+// Every keyword is 2 to 11 lower-case letters, and no two share their first eight bytes. A name is looked
+// up by those bytes as one little-endian word (zero-padded): a multiplicative hash of the word picks the
+// one keyword it can be, which is then compared as that word, its length and, past eight bytes, its last
+// eight bytes. No string is built or compared byte by byte.
 constexpr std::size_t kShortestKeyword = 2;
 constexpr std::size_t kLongestKeyword = 11;
-constexpr std::size_t kKeywordBuckets = (kLongestKeyword - kShortestKeyword + 1) * 26;
+constexpr int kKeywordHashBits = 8;
+// Found by a search: it sends the keywords' first words to distinct slots.
+constexpr std::uint64_t kKeywordHashMultiplier = 0xee74601718794379ull;
 
 struct PackedKeyword {
-  std::uint64_t head = 0;
+  std::uint64_t head = 0;  // 0 in an empty slot, which no name's first word is
   std::uint64_t tail = 0;
+  std::uint8_t length = 0;
   TokenKind kind = TokenKind::Identifier;
 };
 
@@ -59,32 +63,26 @@ constexpr std::uint64_t pack_bytes(const char* p, std::size_t count) {
   return word;
 }
 
-constexpr std::size_t keyword_bucket(std::size_t length, unsigned char first) {
-  return (length - kShortestKeyword) * 26 + (first - 'a');
+constexpr std::size_t keyword_slot(std::uint64_t head) {
+  return static_cast<std::size_t>((head * kKeywordHashMultiplier) >> (64 - kKeywordHashBits));
 }
 
-struct KeywordIndex {
-  std::array<PackedKeyword, std::size(kKeywords)> entries{};
-  // The entries of bucket b are [bucket_start[b], bucket_start[b + 1]).
-  std::array<std::uint8_t, kKeywordBuckets + 1> bucket_start{};
-};
+using KeywordTable = std::array<PackedKeyword, std::size_t{1} << kKeywordHashBits>;
 
-constexpr KeywordIndex make_keyword_index() {
-  KeywordIndex index;
-  std::uint8_t n = 0;
-  for (std::size_t b = 0; b < kKeywordBuckets; ++b) {
-    index.bucket_start[b] = n;
-    for (const KeywordEntry& e : kKeywords) {
-      if (keyword_bucket(e.text.size(), e.text[0]) != b) continue;
-      std::size_t size = e.text.size();
-      index.entries[n++] = {pack_bytes(e.text.data(), size < 8 ? size : 8),
-                            size > 8 ? pack_bytes(e.text.data() + size - 8, 8) : 0, e.kind};
-    }
+constexpr KeywordTable make_keyword_table() {
+  KeywordTable table{};
+  for (const KeywordEntry& e : kKeywords) {
+    std::size_t size = e.text.size();
+    if (size < kShortestKeyword || size > kLongestKeyword) throw "keyword length out of range";
+    std::uint64_t head = pack_bytes(e.text.data(), size < 8 ? size : 8);
+    PackedKeyword& slot = table[keyword_slot(head)];
+    if (slot.head != 0) throw "two keywords share a hash slot: search for another multiplier";
+    slot = {head, size > 8 ? pack_bytes(e.text.data() + size - 8, 8) : 0, static_cast<std::uint8_t>(size),
+            e.kind};
   }
-  index.bucket_start[kKeywordBuckets] = n;
-  return index;
+  return table;
 }
-constexpr KeywordIndex kKeywordIndex = make_keyword_index();
+constexpr KeywordTable kKeywordTable = make_keyword_table();
 
 std::uint64_t load_word(const char* p) {
   std::uint64_t word;
@@ -96,11 +94,6 @@ std::uint64_t load_word(const char* p) {
 // (at least `length`), which lets short names be loaded as one word.
 TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) {
   if (length < kShortestKeyword || length > kLongestKeyword) return TokenKind::Identifier;
-  unsigned char first = static_cast<unsigned char>(p[0]);
-  if (first < 'a' || first > 'z') return TokenKind::Identifier;
-  std::size_t bucket = keyword_bucket(length, first);
-  std::size_t begin = kKeywordIndex.bucket_start[bucket], end = kKeywordIndex.bucket_start[bucket + 1];
-  if (begin == end) return TokenKind::Identifier;
   std::uint64_t head;
   if (length >= 8) {
     head = load_word(p);
@@ -109,11 +102,10 @@ TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) 
   } else {
     head = pack_bytes(p, length);
   }
-  std::uint64_t tail = length > 8 ? load_word(p + length - 8) : 0;
-  for (std::size_t i = begin; i < end; ++i)
-    if (kKeywordIndex.entries[i].head == head && kKeywordIndex.entries[i].tail == tail)
-      return kKeywordIndex.entries[i].kind;
-  return TokenKind::Identifier;
+  const PackedKeyword& candidate = kKeywordTable[keyword_slot(head)];
+  if (candidate.head != head || candidate.length != length) return TokenKind::Identifier;
+  if (length > 8 && candidate.tail != load_word(p + length - 8)) return TokenKind::Identifier;
+  return candidate.kind;
 }
 
 int hex_value(unsigned char c) {
@@ -332,6 +324,14 @@ const Token& Lexer::peek() {
     if (diagnostics_.fatal) return token_;
   }
   return peeked_;
+}
+
+bool Lexer::arrow_may_follow() const {
+  if (has_peeked_) return peeked_.kind == TokenKind::Arrow;
+  std::uint32_t p = pos_;
+  while (p < size_ && (source_[p] == ' ' || source_[p] == '\t')) ++p;
+  unsigned char c = at(p);
+  return c == '=' || (p < size_ && (kCharClasses[c] & kTrivia));
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
@@ -560,11 +560,14 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
 }
 
 void Lexer::scan_identifier(std::uint32_t start) {
+  const auto* text = reinterpret_cast<const unsigned char*>(source_.data());
   auto p = static_cast<std::uint32_t>(skip_ascii_identifier_part(source_.data(), start + 1, size_));
-  if (p < size_ && (source_[p] == '\\' || static_cast<unsigned char>(source_[p]) >= 0x80))
-    return scan_identifier_slow(start, p);
+  if (p < size_ && (text[p] == '\\' || text[p] >= 0x80)) return scan_identifier_slow(start, p);
   pos_ = p;
-  finish_identifier_token(std::string_view(source_.data() + start, p - start), false);
+  token_.end = p;
+  token_.value = std::string_view(source_.data() + start, p - start);
+  // The name is a slice of the source, which may be read on to its end.
+  token_.kind = keyword_kind(source_.data() + start, p - start, size_ - start);
 }
 
 void Lexer::finish_identifier_token(std::string_view name, bool escaped) {
@@ -972,10 +975,28 @@ void Lexer::scan_string(unsigned char quote) {
 // Scans template characters from `content_start` up to "`" or "${".
 void Lexer::scan_template(std::uint32_t content_start) {
   bool head = source_[token_.start] == '`';
-  buffer_.clear();
+  // Fast path: text without escapes or CR is its own raw and cooked value.
+  std::uint32_t p = content_start;
+  for (;;) {
+    p = static_cast<std::uint32_t>(find_template_stop(source_.data(), p, size_));
+    if (p >= size_) return fail(token_.start, "Unterminated template");
+    char c = source_[p];
+    if (c == '`' || (c == '$' && at(p + 1) == '{')) {
+      bool tail = c == '`';
+      pos_ = p + (tail ? 1 : 2);
+      token_.kind = tail ? (head ? TokenKind::NoSubstitutionTemplate : TokenKind::TemplateTail)
+                         : (head ? TokenKind::TemplateHead : TokenKind::TemplateMiddle);
+      token_.end = pos_;
+      token_.raw = token_.value = source_.substr(content_start, p - content_start);
+      return;
+    }
+    if (c != '$') break;
+    ++p;
+  }
+  buffer_.assign(source_.data() + content_start, p - content_start);
   bool cooked_valid = true;
   bool has_escape = false;
-  pos_ = content_start;
+  pos_ = p;
   std::uint32_t content_end;
   for (;;) {
     if (pos_ >= size_) return fail(token_.start, "Unterminated template");
@@ -1004,8 +1025,9 @@ void Lexer::scan_template(std::uint32_t content_start) {
       if (at(pos_) == '\n') ++pos_;
       continue;
     }
-    buffer_ += static_cast<char>(c);
-    ++pos_;
+    std::uint32_t run_end = static_cast<std::uint32_t>(find_template_stop(source_.data(), pos_ + 1, size_));
+    buffer_.append(source_.data() + pos_, run_end - pos_);
+    pos_ = run_end;
   }
   token_.end = pos_;
   std::string_view raw = source_.substr(content_start, content_end - content_start);

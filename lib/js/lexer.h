@@ -31,6 +31,9 @@ class Lexer {
   }
   // The token after the current one, scanned once and kept until next() takes it.
   const Token& peek();
+  // Whether the next token may be `=>`: false when the byte after the blanks that follow the current
+  // token starts neither it nor other trivia. Spares the look-ahead after most names.
+  bool arrow_may_follow() const;
 
   // The current `/` or `/=` token starts a regular expression: scan it whole.
   void rescan_as_regexp();

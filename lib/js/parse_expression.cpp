@@ -179,6 +179,38 @@ bool assignment_operator(TokenKind k, AssignmentOperator& op) {
   }
 }
 
+// The tokens that may end an operand right after a name or literal: no member access, call, postfix or
+// binary operator, conditional or assignment continues it.
+constexpr std::uint64_t operand_end_mask() {
+  std::uint64_t mask = 0;
+  for (TokenKind k : {TokenKind::EndOfFile, TokenKind::Comma, TokenKind::RParen, TokenKind::Semicolon,
+                      TokenKind::RBracket, TokenKind::RBrace, TokenKind::Colon}) {
+    mask |= std::uint64_t{1} << static_cast<unsigned>(k);
+  }
+  return mask;
+}
+static_assert(static_cast<unsigned>(TokenKind::Colon) < 64, "the operand ends fit in a mask");
+
+bool ends_operand(TokenKind k) {
+  return static_cast<unsigned>(k) < 64 && (operand_end_mask() >> static_cast<unsigned>(k)) & 1;
+}
+
+// Tokens that parse_primary takes as a whole primary expression (no prefix operator applies).
+bool starts_plain_primary(TokenKind k) {
+  switch (k) {
+    case TokenKind::Identifier:
+    case TokenKind::String:
+    case TokenKind::Number:
+    case TokenKind::This:
+    case TokenKind::True:
+    case TokenKind::False:
+    case TokenKind::Null:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Node* skip_parens(Node* n) {
   while (n->kind == NodeKind::ParenthesizedExpression) n = n->as<ParenthesizedExpression>()->expression;
   return n;
@@ -250,7 +282,7 @@ Node* Parser::parse_assignment() {
 
 Node* Parser::parse_conditional_expression() {
   SourceOffset s = start();
-  Node* test = parse_binary(0, parse_unary(), s);
+  Node* test = parse_binary(0, parse_operand(), s);
   if (failed() || !at(TokenKind::Question)) return test;
   return parse_conditional(test, s);
 }
@@ -319,10 +351,10 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
       }
       // Right-associative: each operator nests one level deeper.
       if (!enter()) return left;
-      right_operand = parse_binary(precedence - 1, parse_unary(), right_start);
+      right_operand = parse_binary(precedence - 1, parse_operand(), right_start);
       leave();
     } else {
-      right_operand = parse_binary(precedence, parse_unary(), right_start);
+      right_operand = parse_binary(precedence, parse_operand(), right_start);
     }
     if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {
@@ -356,6 +388,15 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
       left = finish(node);
     }
   }
+}
+
+Node* Parser::parse_operand() {
+  if (!starts_plain_primary(kind())) return parse_unary();
+  // A name or literal: most operands end right after it, and none has a prefix operator to look for.
+  SourceOffset s = start();
+  Node* primary = parse_primary();
+  if (failed() || ends_operand(kind())) return primary;
+  return parse_postfix_update(parse_member_and_calls(primary, s, false), s);
 }
 
 Node* Parser::parse_unary() {
@@ -419,7 +460,10 @@ Node* Parser::parse_update() {
     node->argument = to_assignment_target(arg, true);
     return finish(node);
   }
-  Node* expression = parse_left_hand_side();
+  return parse_postfix_update(parse_left_hand_side(), s);
+}
+
+Node* Parser::parse_postfix_update(Node* expression, SourceOffset s) {
   if (failed()) return expression;
   if ((at(TokenKind::Plus2) || at(TokenKind::Minus2)) && !tok().newline_before()) {
     auto* node = make<UpdateExpression>(NodeKind::UpdateExpression, s);

@@ -178,9 +178,11 @@ class Parser {
   Node* parse_assignment_with_in(bool allow_in);
   Node* parse_conditional(Node* test, SourceOffset start);
   Node* parse_binary(int min_precedence, Node* left, SourceOffset start);
+  Node* parse_operand();  // a unary expression, the operand of binary operators
   Node* parse_unary();
   Node* parse_unary_operation(SourceOffset s, UnaryOperator op);  // at the operator token
   Node* parse_update();
+  Node* parse_postfix_update(Node* expression, SourceOffset start);  // `expression++` / `expression--`
   Node* parse_left_hand_side();
   Node* parse_member_and_calls(Node* expression, SourceOffset start, bool no_call);
   Node* parse_primary();

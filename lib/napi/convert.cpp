@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
+
+#include "lib/util/utf8.h"
 
 namespace vantle::napi {
 namespace {
@@ -116,24 +120,28 @@ MaybeHostError set_js_field(napi_env env, napi_value object, std::string_view na
 }
 
 HostResult<std::string> js_to_string(napi_env env, napi_value value) {
-  std::size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  std::size_t units = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status != napi_ok) {
     auto type = value_type(env, value);
     if (!type.ok()) return type.error();
     return host_error(status, "Expected a string, got " + describe_value(env, value, type.value()));
   }
-  std::string text(length + 1, '\0');
-  std::size_t written = 0;
-  status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &written);
+  // The host hands out a string's code units as they stand, where its UTF-8 writer goes one byte at a
+  // time and needs a first pass to measure the text.
+  const std::unique_ptr<char16_t[]> buffer(new char16_t[units + 1]);
+  std::size_t copied = 0;
+  status = napi_get_value_string_utf16(env, value, buffer.get(), units + 1, &copied);
   if (status != napi_ok) return host_error(status, "Expected a string, got a value that could not be read");
-  text.resize(written);
-  return text;
+  return util::utf8_from_utf16(std::u16string_view(buffer.get(), copied));
 }
 
 HostResult<napi_value> make_host_string(napi_env env, std::string_view text) {
   napi_value value = nullptr;
-  const napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &value);
+  // An ASCII text is its own Latin-1 form, which the host copies as it stands instead of decoding it.
+  const napi_status status = util::is_ascii(text)
+                                 ? napi_create_string_latin1(env, text.data(), text.size(), &value)
+                                 : napi_create_string_utf8(env, text.data(), text.size(), &value);
   if (status != napi_ok) return host_error(status, "Failed to turn a text into a host string");
   return value;
 }

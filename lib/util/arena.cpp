@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace vantle::util {
 namespace {
@@ -27,6 +28,30 @@ void free_block(void* memory, std::size_t size) {
     ::munmap(memory, size);
   }
 }
+
+// Most arenas hold the tree of one small file and die with the call. Each thread keeps the first block
+// of the last arena that died on it, so that the next call finds it warm instead of allocating (and
+// faulting in) a fresh one.
+constexpr std::size_t kSpareBlockSize = kDefaultFirstBlockSize;
+
+struct SpareBlock {
+  void* memory = nullptr;
+  ~SpareBlock() { std::free(memory); }
+};
+thread_local SpareBlock spare_block;
+
+void* take_block(std::size_t size) {
+  if (size == kSpareBlockSize && spare_block.memory) return std::exchange(spare_block.memory, nullptr);
+  return allocate_block(size);
+}
+
+void give_back_block(void* memory, std::size_t size) {
+  if (size == kSpareBlockSize && !spare_block.memory) {
+    spare_block.memory = memory;
+  } else {
+    free_block(memory, size);
+  }
+}
 }  // namespace
 
 Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) {}
@@ -34,7 +59,7 @@ Arena::Arena(std::size_t first_block_size) : next_block_size_(first_block_size) 
 Arena::~Arena() {
   while (blocks_) {
     Block* previous = blocks_->previous;
-    free_block(blocks_, blocks_->size);
+    give_back_block(blocks_, blocks_->size);
     blocks_ = previous;
   }
 }
@@ -44,7 +69,7 @@ void* Arena::allocate_slow(std::size_t size, std::size_t align) {
   std::size_t block_size = next_block_size_ > needed ? next_block_size_ : needed;
   // Blocks double up to a cap: beyond it, doubling would leave up to half of the memory reserved unused.
   if (next_block_size_ < kMaxGrownBlockSize) next_block_size_ *= 2;
-  void* memory = allocate_block(block_size);
+  void* memory = take_block(block_size);
   if (!memory) throw std::bad_alloc();
   Block* block = static_cast<Block*>(memory);
   block->previous = blocks_;

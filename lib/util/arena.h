@@ -14,9 +14,11 @@
 
 namespace vantle::util {
 
+inline constexpr std::size_t kDefaultFirstBlockSize = 64 * 1024;
+
 class Arena {
  public:
-  explicit Arena(std::size_t first_block_size = 64 * 1024);
+  explicit Arena(std::size_t first_block_size = kDefaultFirstBlockSize);
   ~Arena();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 decoding and encoding, and UTF-16 lengths, for texts that may hold invalid sequences.
+// UTF-8 decoding and encoding, UTF-16 lengths and conversion, for texts that may hold invalid sequences.
 
 #include <cstddef>
 #include <string>
@@ -21,5 +21,11 @@ void append_utf8(std::string& out, char32_t c);
 
 // The number of UTF-16 code units of `text`, decoded as by decode_utf8 (an invalid byte counts one).
 std::size_t utf16_length(std::string_view text);
+
+// Whether every byte is below 0x80.
+bool is_ascii(std::string_view text);
+
+// The UTF-8 form of UTF-16 code units; every unpaired surrogate becomes U+FFFD.
+std::string utf8_from_utf16(std::u16string_view units);
 
 }  // namespace vantle::util

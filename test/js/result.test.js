@@ -32,6 +32,37 @@ test('the result object holds exactly its properties, in order', async (t) => {
   }
 });
 
+// Each text goes from the host into the module, back to the host as a function's argument, and in and
+// out once more as what the function returns. ASCII texts take a shorter road, so the cases sit around
+// its edges: one character outside ASCII anywhere, Latin-1 and wider strings, pairs and lone surrogates.
+test('texts cross the boundary both ways unchanged, lone surrogates as U+FFFD', async (t) => {
+  const long = 'x'.repeat(100_003);
+  const cases = [
+    ['empty', '', ''],
+    ['ASCII with NUL and controls', 'a\u0000b\n\u007f', 'a\u0000b\n\u007f'],
+    ['long ASCII', long, long],
+    ['Latin-1 first', '\u00e9abc', '\u00e9abc'],
+    ['Latin-1 last of a long text', `${long}\u00ff`, `${long}\u00ff`],
+    ['two-byte character only', '\u0141', '\u0141'],
+    ['CJK and a pair', '\u4e2d\ud83d\ude00.', '\u4e2d\ud83d\ude00.'],
+    ['lone high surrogate last', 'a\ud800', 'a\ufffd'],
+    ['lone low surrogate first', '\udc00a', '\ufffda'],
+    ['pair in reverse order', '\ude00\ud83d', '\ufffd\ufffd'],
+    ['high surrogate before a non-surrogate', '\ud83dx\ud83d\ude00', '\ufffdx\ud83d\ude00'],
+  ];
+  for (const [name, text, expected] of cases) {
+    await t.test(name, () => {
+      let received;
+      const returned = hooks.callWithText((argument) => {
+        received = argument;
+        return argument;
+      }, text);
+      assert.equal(received, expected);
+      assert.equal(returned, expected);
+    });
+  }
+});
+
 test('texts keep their characters on the way to the host', () => {
   const text = 'a\u0000b é 😀 \n';
   const result = hooks.resultToJs({ code: text, css: text, logs: [{ message: text, level: 'warn' }] });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,36 @@ TEST(Tokenizer, NumbersAreClampedToSinglePrecision) {
   EXPECT_EQ(number("-99999999999").int_value, INT32_MIN);
   EXPECT_EQ(number("42").int_value, 42);
   EXPECT_EQ(number("16777217").number, 16777216.0f);
+}
+
+// Numbers hold the correctly rounded value of their text, read in double precision, whatever their digit
+// count, around the limits of what a double holds exactly.
+TEST(Tokenizer, NumbersAreCorrectlyRounded) {
+  for (const char* text : {"0.1",
+                           "0.3",
+                           "1.005",
+                           "2.675",
+                           "123.456",
+                           "0.000001",
+                           "99.99999",
+                           "33.333333333333",
+                           "123456789012345",
+                           "1234567890123456",
+                           "12345678901234567",
+                           "9007199254740993",
+                           "0.123456789012345",
+                           "0.1234567890123456",
+                           "1.00000000000000011102230246251565",
+                           ".000000000000001",
+                           "4.35",
+                           "-7.0000001",
+                           "16777216.5",
+                           "0.30000000000000004"}) {
+    const Token token = Tokenizer(text).next();
+    EXPECT_EQ(token.number, static_cast<float>(std::strtod(text, nullptr))) << text;
+    const Token percentage = Tokenizer(std::string(text) + "%").next();
+    EXPECT_EQ(percentage.number, static_cast<float>(std::strtod(text, nullptr) / 100)) << text << "%";
+  }
 }
 
 TEST(Tokenizer, StringsAndUrls) {

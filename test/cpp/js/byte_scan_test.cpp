@@ -49,6 +49,11 @@ TEST(ByteScan, StringStopStopsAtEveryPosition) {
   expect_stops(single_quoted, "a\"`&(\x0b\x0c\x80 ", {'\'', '\\', '\n', '\r'});
 }
 
+TEST(ByteScan, TemplateStopStopsAtEveryPosition) {
+  // Quotes, braces, LF and bytes next to the stops in value pass.
+  expect_stops(find_template_stop, "a\"'{}\n#%[]_a\x0c\x0e\xE2", {'`', '$', '\\', '\r'});
+}
+
 TEST(ByteScan, IdentifierPartStopsAtEveryPosition) {
   // The neighbours of each range, and bytes that fold onto a letter only with the high bit set.
   expect_stops(skip_ascii_identifier_part, "azAZ09_$Mm",

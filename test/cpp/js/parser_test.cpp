@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vantle::js {
 namespace {
@@ -191,6 +192,35 @@ TEST(ParserTest, TemplateRawAndCooked) {
   auto* tagged = p.expression(1)->as<TaggedTemplateExpression>();
   EXPECT_FALSE(tagged->quasi->quasis[0]->has_cooked);
   EXPECT_EQ(tagged->quasi->quasis[0]->raw, "\\u{");
+}
+
+TEST(ParserTest, TemplateQuasisAroundStops) {
+  // `$` without `{`, escapes and CR after a long plain run, and an escaped backtick.
+  struct Case {
+    const char* source;
+    std::vector<std::pair<std::string, std::string>> quasis;  // raw, cooked
+  };
+  const Case cases[] = {
+      {"`$a$${b}$`", {{"$a$", "$a$"}, {"$", "$"}}},
+      {"`${a}${b}`", {{"", ""}, {"", ""}, {"", ""}}},
+      {"`a plain run of more than sixteen bytes \\u0041 and $ more`",
+       {{"a plain run of more than sixteen bytes \\u0041 and $ more",
+         "a plain run of more than sixteen bytes A and $ more"}}},
+      {"`one line of plain text\r\nand the next, then ${x} a tail\\` with a backtick`",
+       {{"one line of plain text\nand the next, then ", "one line of plain text\nand the next, then "},
+        {" a tail\\` with a backtick", " a tail` with a backtick"}}},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.source, js());
+    ASSERT_TRUE(p.ok()) << c.source;
+    auto* t = p.expression(0)->as<TemplateLiteral>();
+    ASSERT_EQ(t->quasis.size(), c.quasis.size()) << c.source;
+    for (std::uint32_t i = 0; i < t->quasis.size(); ++i) {
+      EXPECT_EQ(t->quasis[i]->raw, c.quasis[i].first) << c.source;
+      EXPECT_EQ(t->quasis[i]->cooked, c.quasis[i].second) << c.source;
+    }
+  }
+  EXPECT_FALSE(Parsed("`a long template that never ends $ {", js()).ok());
 }
 
 TEST(ParserTest, SpansAndParentheses) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace vantle::util {
@@ -44,6 +45,35 @@ TEST(Arena, ManySmallAllocationsAcrossBlocks) {
   std::vector<std::uint64_t*> made;
   for (std::uint64_t i = 0; i < 400000; ++i) made.push_back(arena.make<std::uint64_t>(i * 7));
   for (std::uint64_t i = 0; i < made.size(); ++i) ASSERT_EQ(*made[i], i * 7);
+}
+
+// Arenas that live at once, on one thread and on several, never share a block, however arenas before
+// them ended; each one's bytes stay its own.
+TEST(Arena, OverlappingArenasKeepTheirOwnBytes) {
+  auto fill_and_check = [](unsigned char seed) {
+    {
+      Arena warm_up;
+      std::memset(warm_up.allocate(1000, 8), 0xEE, 1000);
+    }
+    Arena outer;
+    auto* a = static_cast<unsigned char*>(outer.allocate(30000, 8));
+    std::memset(a, seed, 30000);
+    {
+      Arena inner;
+      auto* b = static_cast<unsigned char*>(inner.allocate(30000, 8));
+      std::memset(b, seed + 1, 30000);
+      Arena sibling;
+      std::memset(sibling.allocate(30000, 8), seed + 2, 30000);
+      for (std::size_t i = 0; i < 30000; ++i) ASSERT_EQ(b[i], seed + 1);
+    }
+    Arena after;
+    std::memset(after.allocate(30000, 8), seed + 3, 30000);
+    for (std::size_t i = 0; i < 30000; ++i) ASSERT_EQ(a[i], seed);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned char t = 0; t < 4; ++t) threads.emplace_back([&, t] { fill_and_check(t * 10); });
+  fill_and_check(100);
+  for (std::thread& t : threads) t.join();
 }
 
 }  // namespace

@@ -56,5 +56,33 @@ TEST(Utf8, Utf16LengthCountsAstralCharactersTwice) {
   EXPECT_EQ(utf16_length("\xFF"), 1u);
 }
 
+TEST(Utf8, FromUtf16PairsSurrogatesAndReplacesLoneOnes) {
+  const struct {
+    std::u16string_view units;
+    std::string_view utf8;
+  } cases[] = {
+      {u"", ""},
+      {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
+      {u"\u00E4\u20AC", "\xC3\xA4\xE2\x82\xAC"},
+      {u"x\U0001F600", "x\xF0\x9F\x98\x80"},
+      {u"\xD800", "\xEF\xBF\xBD"},                    // high surrogate at the end
+      {u"\xDC00z", "\xEF\xBF\xBDz"},                  // low surrogate first
+      {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in reverse order
+      {u"\xD83Dx", "\xEF\xBF\xBDx"},                  // high surrogate before another unit
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_from_utf16(c.units), c.utf8) << c.units.size();
+}
+
+TEST(Utf8, IsAsciiLooksAtEveryByte) {
+  const std::string ascii(1000, 'a');
+  EXPECT_TRUE(is_ascii(""));
+  EXPECT_TRUE(is_ascii(ascii));
+  for (const std::size_t at : {0, 15, 16, 999}) {
+    std::string text = ascii;
+    text[at] = '\x80';
+    EXPECT_FALSE(is_ascii(text)) << at;
+  }
+}
+
 }  // namespace
 }  // namespace vantle::util
