@@ -59,11 +59,24 @@ class SourceMapBuilder {
     uint32_t start = index == 0 ? 0 : name_ends_[index - 1];
     return std::string_view(name_text_.data() + start, name_ends_[index] - start);
   }
-  std::string name_text_;            // the names one after another (compact, for the lookups' caches)
+  std::string name_text_;            // the names one after another
   std::vector<uint32_t> name_ends_;  // where each name ends in `name_text_`
-  // Open addressing over the names: a slot holds a name's hash (high half) and index plus one (low half);
-  // 0 when empty.
-  std::vector<uint64_t> slots_;
+  // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
+  // most names are told apart without reading their text.
+  struct NameKey {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint32_t length = 0;
+    bool operator==(const NameKey&) const = default;
+  };
+  static NameKey name_key(std::string_view name);
+  static size_t name_hash(const NameKey& key);
+  // Open addressing over the names; `index` is the name's index plus one, 0 in an empty slot.
+  struct NameSlot {
+    NameKey key;
+    uint32_t index = 0;
+  };
+  std::vector<NameSlot> slots_;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;
   int64_t last_original_column_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "lib/js/code_writer.h"
 
 namespace vantle::js {
@@ -163,6 +165,48 @@ TEST(SourceMap, JsonEscapesAtEveryPositionOfAWord) {
   std::string out;
   append_json_string(out, std::string(100, '\x01'));  // six bytes out for every byte in
   EXPECT_EQ(out.size(), 602u);
+}
+
+// The escaping written one byte at a time, to check the word-wise writer against.
+std::string json_string_bytewise(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 && c != '\b' && c != '\f' && c != '\r') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", c);
+      out += hex;
+    } else if (c < 0x20) {
+      out += c == '\b' ? "\\b" : c == '\f' ? "\\f" : "\\r";
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+TEST(SourceMap, JsonEscapingOfMixedRunsMatchesByteByByteEscaping) {
+  // Runs of plain and escaped bytes of every length up to two steps of the writer, in every order, so that
+  // escapes meet both edges of its sixteen-byte steps and the room it keeps ahead runs out.
+  const std::string plain = "abc/é\x7f xyz0123456789";
+  const std::string escaped = "\n\t\t\"\\\x01\r\x1f";
+  for (size_t seed = 0; seed < 200; ++seed) {
+    std::string text;
+    for (size_t run = 0; run < 12; ++run) {
+      size_t length = (seed * 31 + run * 17) % 34;
+      const std::string& bytes = (run + seed) % 2 ? plain : escaped;
+      for (size_t i = 0; i < length; ++i) text += bytes[(seed + run + i) % bytes.size()];
+    }
+    std::string out;
+    append_json_string(out, text);
+    EXPECT_EQ(out, json_string_bytewise(text)) << seed;
+  }
 }
 
 TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
