@@ -209,7 +209,7 @@ ValueList parse_value_text(const std::string& text) {
     // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
     Value space;
     space.kind = ValueKind::Whitespace;
-    space.text = " ";
+    space.text.push_back(' ');
     value.push_back(std::move(space));
   }
   return value;
