@@ -133,11 +133,21 @@ void append_json_escaped(std::string& out, std::string_view text) {
   for (;;) {
     // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
     do {
-      if (extra + 5 > extra_room) {
+      if (extra + 8 > extra_room) {
         size_t used = to - out.data();
-        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 5));
+        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 8));
         extra_room = out.size() - start - text.size() - 16;
         to = out.data() + used;
+      }
+      if (*in == '\t' && in_end - in >= 8) {
+        // Up to eight tabs of indentation at once.
+        uint64_t others = byte_scan_detail::load(in) ^ (byte_scan_detail::ones * '\t');
+        size_t tabs = others ? static_cast<size_t>(std::countr_zero(others)) / 8 : 8;
+        std::memcpy(to, "\\t\\t\\t\\t\\t\\t\\t\\t", 16);
+        in += tabs;
+        to += 2 * tabs;
+        extra += tabs;
+        continue;
       }
       unsigned char c = static_cast<unsigned char>(*in++);
       uint16_t escape = json_escapes[c];

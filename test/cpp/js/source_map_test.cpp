@@ -192,15 +192,18 @@ std::string json_string_bytewise(std::string_view text) {
 }
 
 TEST(SourceMap, JsonEscapingOfMixedRunsMatchesByteByByteEscaping) {
-  // Runs of plain and escaped bytes of every length up to two steps of the writer, in every order, so that
-  // escapes meet both edges of its sixteen-byte steps and the room it keeps ahead runs out.
+  // Runs of plain bytes, escaped bytes and tabs of every length up to two steps of the writer, in every
+  // order, so that escapes meet both edges of its steps and the room it keeps ahead runs out.
   const std::string plain = "abc/é\x7f xyz0123456789";
   const std::string escaped = "\n\t\t\"\\\x01\r\x1f";
-  for (size_t seed = 0; seed < 200; ++seed) {
+  const std::string indentation = "\t";
+  for (size_t seed = 0; seed < 300; ++seed) {
     std::string text;
     for (size_t run = 0; run < 12; ++run) {
       size_t length = (seed * 31 + run * 17) % 34;
-      const std::string& bytes = (run + seed) % 2 ? plain : escaped;
+      const std::string& bytes = (run + seed) % 3 == 0   ? plain
+                                 : (run + seed) % 3 == 1 ? escaped
+                                                         : indentation;
       for (size_t i = 0; i < length; ++i) text += bytes[(seed + run + i) % bytes.size()];
     }
     std::string out;
