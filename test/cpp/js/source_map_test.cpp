@@ -229,5 +229,23 @@ TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
   EXPECT_EQ(map.mappings, ";;;;EAAEA");
 }
 
+TEST(CodeWriter, ShortTextsCountALineBreakOrCharacterAtAnyPosition) {
+  // Short texts are told plain from a couple of words that must cover every one of their bytes.
+  for (size_t length = 1; length <= 17; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (std::string_view odd : {"\n", "\r", "é"}) {
+        if (at + odd.size() > length) continue;
+        std::string text(length, 'a');
+        text.replace(at, odd.size(), odd);
+        CodeWriter writer(std::nullopt);
+        writer.write(text);
+        bool breaks = odd[0] == '\n' || odd[0] == '\r';
+        EXPECT_EQ(writer.position().line, breaks ? 1u : 0u) << text;
+        EXPECT_EQ(writer.position().column, breaks ? length - at - 1 : length - 1) << text;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantle::js
