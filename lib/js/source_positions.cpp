@@ -77,15 +77,12 @@ bool TextWalk::walk_slowly(std::string_view text, size_t end) {
   size_t terminator = line_terminator_length(text, offset);
   if (terminator == 0) {
     at.column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[offset]));
-    line_ascii = false;
     ++offset;
     return true;
   }
   if (offset + terminator > end) return false;
   offset += terminator;
   at = {at.line + 1, 0};
-  line_start = offset;
-  line_ascii = true;
   return true;
 }
 
