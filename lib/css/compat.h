@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,15 +35,25 @@ class TargetDecisions {
  public:
   explicit TargetDecisions(const std::optional<BrowserTargets>& targets);
 
+  // The same, kept per thread for the targets asked for last: every compile of a build uses the same.
+  static TargetDecisions of(const std::optional<BrowserTargets>& targets);
+
   VendorPrefixes prefixes(PrefixFeature feature) const {
     return prefixes_[static_cast<std::size_t>(feature)];
   }
   bool lowers(LoweredFeature feature) const { return lowers_[static_cast<std::size_t>(feature)]; }
+  // As lacks_pseudo() for these targets.
+  bool lacks_pseudo(std::string_view name) const;
 
  private:
   // Sized by the last feature of each list.
   std::array<VendorPrefixes, static_cast<std::size_t>(PrefixFeature::FileSelectorButton) + 1> prefixes_{};
   std::array<bool, static_cast<std::size_t>(LoweredFeature::DisplayMultiKeyword) + 1> lowers_{};
+  // By position in the table of known pseudo names (room for more than it holds); beyond the room,
+  // looked up from the targets kept here.
+  static constexpr std::size_t kPseudoRoom = 256;
+  std::bitset<kPseudoRoom> pseudo_lacking_;
+  std::optional<BrowserTargets> targets_;
 };
 
 }  // namespace vantle::css

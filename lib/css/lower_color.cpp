@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -260,8 +259,10 @@ std::string number_text(Real value) {
   char buffer[32];
   if (std::fabs(value) < 5e-5) return "0";  // rounding noise of the conversions, not a channel value
   int digits = 6 - static_cast<int>(std::floor(std::log10(std::fabs(value)))) - 1;
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(digits, 0, 12), value);
-  std::string text = buffer;
+  // The same digits as printf's "%.*f", without its format parsing.
+  std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                               std::chars_format::fixed, std::clamp(digits, 0, 12));
+  std::string text(buffer, written.ptr);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
@@ -337,14 +338,17 @@ std::string srgb_hex(const WideColor& color) {
   auto byte = [](Real v) {
     return static_cast<unsigned>(std::lround(std::clamp(v, Real(0), Real(1)) * 255));
   };
-  char buffer[16];
-  if (color.alpha >= 1) {
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]),
-                  byte(color.alpha));
-  }
-  return buffer;
+  std::string hex = "#";
+  auto add = [&](unsigned value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex += kDigits[value >> 4];
+    hex += kDigits[value & 15];
+  };
+  add(byte(rgb[0]));
+  add(byte(rgb[1]));
+  add(byte(rgb[2]));
+  if (color.alpha < 1) add(byte(color.alpha));
+  return hex;
 }
 
 std::string lab_text(const WideColor& color) {

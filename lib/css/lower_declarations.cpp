@@ -176,7 +176,7 @@ class BlockLowering {
   }
 
   LoweredDeclarations run() {
-    for (std::size_t i = 0; i < block_.size(); ++i) lower(i);
+    for (current_ = 0; current_ < block_.size(); ++current_) lower(current_);
     return std::move(out_);
   }
 
@@ -241,6 +241,7 @@ class BlockLowering {
 
   void emit(std::string name, std::string value, bool important) {
     out_.declarations.push_back({std::move(name), std::move(value), important});
+    out_.origins.push_back(current_);
   }
 
   // A prefixed copy that no target needs, next to the standard form.
@@ -447,14 +448,20 @@ class BlockLowering {
   std::vector<NameIndex> entries_;
   std::vector<std::uint32_t> slots_;         // index in entries_ + 1; 0 for a free slot
   std::vector<std::size_t> next_same_name_;  // per declaration: the next one of its name, or SIZE_MAX
+  std::size_t current_ = 0;                  // the declaration being lowered
   LoweredDeclarations out_;
 };
 
 // The block with the shorthands that some target only reads without one component split: the
 // text-decoration thickness and background-clip: text as longhands after their shorthand (which then
 // get their prefixes like any other). None when nothing is split.
-std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const DeclarationText> block,
-                                                             const TargetDecisions& decisions) {
+struct SplitBlock {
+  std::vector<DeclarationText> declarations;
+  std::vector<std::size_t> origins;  // per declaration: its position in the block before the split
+};
+
+std::optional<SplitBlock> split_shorthands(std::span<const DeclarationText> block,
+                                           const TargetDecisions& decisions) {
   bool thickness = decisions.lowers(LoweredFeature::TextDecorationThickness);
   bool clip_text = has_prefix(decisions.prefixes(PrefixFeature::BackgroundClipText), VendorPrefix::Webkit);
   // Where the last background-clip stands, by importance: a later one overrides a shorthand's clip.
@@ -463,7 +470,7 @@ std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const Dec
     if (equals_ascii_ci(block[i].name, "background-clip"))
       last_clip[block[i].important] = static_cast<std::ptrdiff_t>(i);
   }
-  std::optional<std::vector<DeclarationText>> out;
+  std::optional<SplitBlock> out;
   for (std::size_t i = 0; i < block.size(); ++i) {
     const DeclarationText& d = block[i];
     std::vector<DeclarationText> split;
@@ -482,12 +489,14 @@ std::optional<std::vector<DeclarationText>> split_shorthands(std::span<const Dec
       }
     }
     if (split.empty() && !out) continue;
-    if (!out) out.emplace(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(i));
-    if (split.empty()) {
-      out->push_back(d);
-    } else {
-      out->insert(out->end(), split.begin(), split.end());
+    if (!out) {
+      out.emplace();
+      out->declarations.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(i));
+      for (std::size_t before = 0; before < i; ++before) out->origins.push_back(before);
     }
+    if (split.empty()) split.push_back(d);
+    out->declarations.insert(out->declarations.end(), split.begin(), split.end());
+    out->origins.insert(out->origins.end(), split.size(), i);
   }
   return out;
 }
@@ -502,11 +511,16 @@ LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
 LoweredDeclarations lower_declarations(std::span<const DeclarationText> block,
                                        const std::optional<BrowserTargets>& targets,
                                        const TargetDecisions& decisions, bool wide_colors) {
-  if (!targets) return {{block.begin(), block.end()}, {}};
-  if (std::optional<std::vector<DeclarationText>> split = split_shorthands(block, decisions)) {
-    return BlockLowering(*split, targets, decisions, wide_colors).run();
+  if (!targets) {
+    LoweredDeclarations same{{block.begin(), block.end()}, {}, {}};
+    for (std::size_t i = 0; i < block.size(); ++i) same.origins.push_back(i);
+    return same;
   }
-  return BlockLowering(block, targets, decisions, wide_colors).run();
+  std::optional<SplitBlock> split = split_shorthands(block, decisions);
+  if (!split) return BlockLowering(block, targets, decisions, wide_colors).run();
+  LoweredDeclarations lowered = BlockLowering(split->declarations, targets, decisions, wide_colors).run();
+  for (std::size_t& origin : lowered.origins) origin = split->origins[origin];
+  return lowered;
 }
 
 }  // namespace vantle::css

@@ -28,6 +28,9 @@ struct ConditionalDeclarations {
 
 struct LoweredDeclarations {
   std::vector<DeclarationText> declarations;
+  // Per declaration: the position in the block of the declaration it was written for (SIZE_MAX for
+  // none), so that a caller holding the block's tokens finds the unchanged ones without a search.
+  std::vector<std::size_t> origins;
   std::vector<ConditionalDeclarations> conditional;
 };
 

@@ -83,7 +83,8 @@ bool is_line_keyword(std::string_view word) {
 
 // Whether a text-decoration value may be more than "none" or line keywords.
 bool beyond_line_keywords(const ValueList& value) {
-  if (value.empty() || is_single_ident(value, "none")) return false;
+  if (value.empty()) return true;  // no line keyword in it
+  if (is_single_ident(value, "none")) return false;
   return std::any_of(value.begin(), value.end(), [](const Value& token) {
     return token.kind != ValueKind::Whitespace &&
            (token.kind != ValueKind::Ident || !is_line_keyword(token.text));
@@ -209,26 +210,9 @@ bool lacks_wide_color(const TargetDecisions& decisions) {
          decisions.lowers(LoweredFeature::ColorFunction);
 }
 
-}  // namespace
-
-bool may_lower(const Declaration& declaration, const TargetDecisions& decisions, bool wide_colors) {
-  const std::string& name = declaration.name;
-  const ValueList& value = declaration.value;
-  std::uint8_t calls = calls_in(value);
-  bool colors = wide_colors && lacks_wide_color(decisions) && (calls & (kWideColorCall | kLightDarkCall));
-  if (colors || (decisions.lowers(LoweredFeature::LightDark) && (calls & kLightDarkCall))) return true;
-  if (name.starts_with("--")) return false;  // custom properties only get their colours lowered
-  PropertyScreen screen = screen_of(name);
-  // A prefixed property or keyword value: dropped where no target needs it.
-  if (screen.prefixed_form) return true;
-  if (!value.empty() && value[0].kind == ValueKind::Ident && value[0].text.starts_with('-')) return true;
-  if ((calls & kImageSetCall) &&
-      has_prefix(decisions.prefixes(PrefixFeature::ImageSet), VendorPrefix::Webkit))
-    return true;
-  if (screen.prefixed && decisions.prefixes(screen.prefixed->feature) != 0 &&
-      prefix_may_apply(screen.prefixed->when, value, calls))
-    return true;
-  switch (screen.special) {
+// Whether the property's own rule may change the declaration (other than by its prefixes and colours).
+bool special_may_change(Special special, const ValueList& value, const TargetDecisions& decisions) {
+  switch (special) {
     case Special::None:
       return false;
     case Special::Display:
@@ -246,6 +230,38 @@ bool may_lower(const Declaration& declaration, const TargetDecisions& decisions,
       return decisions.prefixes(PrefixFeature::Stretch) != 0 && is_single_ident(value, "stretch");
   }
   return false;
+}
+
+}  // namespace
+
+LoweringNeed lowering_need(const Declaration& declaration, const TargetDecisions& decisions,
+                           bool wide_colors) {
+  const std::string& name = declaration.name;
+  const ValueList& value = declaration.value;
+  std::uint8_t calls = calls_in(value);
+  bool colors = wide_colors && lacks_wide_color(decisions) && (calls & (kWideColorCall | kLightDarkCall));
+  bool light_dark = decisions.lowers(LoweredFeature::LightDark) && (calls & kLightDarkCall);
+  // light-dark() sides are lowered together, on the text.
+  if ((calls & kLightDarkCall) && (colors || light_dark)) return LoweringNeed::OnText;
+  // Custom properties only get their colours lowered.
+  if (name.starts_with("--")) return colors ? LoweringNeed::OnTokens : LoweringNeed::Nothing;
+  PropertyScreen screen = screen_of(name);
+  // A prefixed property or keyword value: dropped where no target needs it.
+  if (screen.prefixed_form) return LoweringNeed::OnText;
+  if (!value.empty() && value[0].kind == ValueKind::Ident && value[0].text.starts_with('-'))
+    return LoweringNeed::OnText;
+  if ((calls & kImageSetCall) &&
+      has_prefix(decisions.prefixes(PrefixFeature::ImageSet), VendorPrefix::Webkit))
+    return LoweringNeed::OnText;
+  if (special_may_change(screen.special, value, decisions)) return LoweringNeed::OnText;
+  const PrefixedProperty* prefixed = screen.prefixed;
+  bool prefix = prefixed && decisions.prefixes(prefixed->feature) != 0 &&
+                prefix_may_apply(prefixed->when, value, calls);
+  if (!prefix) return colors ? LoweringNeed::OnTokens : LoweringNeed::Nothing;
+  // Copies of the value as it is: for properties prefixed whatever their value, except the mask
+  // properties, whose -webkit- forms read other keywords and longhands.
+  bool plain_copies = prefixed->when == PrefixWhen::Always && prefixed->feature != PrefixFeature::Masks;
+  return plain_copies ? LoweringNeed::OnTokens : LoweringNeed::OnText;
 }
 
 }  // namespace vantle::css

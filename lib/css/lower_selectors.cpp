@@ -116,15 +116,15 @@ void prefix_autofill(Component& component) {
   }
 }
 
-bool lacks_component_support(const Component& component, const std::optional<BrowserTargets>& targets) {
+bool lacks_component_support(const Component& component, const TargetDecisions& decisions) {
   bool pseudo =
       component.kind == ComponentKind::PseudoClass || component.kind == ComponentKind::PseudoElement;
   if (!pseudo) return false;
   bool of_selectors = component.arguments == PseudoArguments::Nth && !component.selectors.empty();
-  if (lacks_pseudo(of_selectors ? component.name + "(of)" : component.name, targets)) return true;
+  if (decisions.lacks_pseudo(of_selectors ? component.name + "(of)" : component.name)) return true;
   if (component.name == "is" || component.name == "where") return false;
   return std::any_of(component.selectors.begin(), component.selectors.end(),
-                     [&](const Selector& inner) { return lacks_selector_support(inner, targets); });
+                     [&](const Selector& inner) { return lacks_selector_support(inner, decisions); });
 }
 
 constexpr std::uint32_t kId = 1u << 20, kClass = 1u << 10, kType = 1u;
@@ -162,9 +162,9 @@ std::uint32_t component_specificity(const Component& component) {
 
 }  // namespace
 
-bool lacks_selector_support(const Selector& selector, const std::optional<BrowserTargets>& targets) {
+bool lacks_selector_support(const Selector& selector, const TargetDecisions& decisions) {
   return std::any_of(selector.components.begin(), selector.components.end(),
-                     [&](const Component& c) { return lacks_component_support(c, targets); });
+                     [&](const Component& c) { return lacks_component_support(c, decisions); });
 }
 
 std::uint32_t specificity(const Selector& selector) {

@@ -18,7 +18,7 @@ void lower_selectors(SelectorList& selectors, const TargetDecisions& decisions);
 // Whether some target would drop a selector: it uses a pseudo-class or pseudo-element that a target
 // lacks, is unknown or vendor-prefixed (the arguments of :is() and :where() are forgiving and do not
 // count). Never without targets.
-bool lacks_selector_support(const Selector& selector, const std::optional<BrowserTargets>& targets);
+bool lacks_selector_support(const Selector& selector, const TargetDecisions& decisions);
 
 // The specificity of a selector as (ids, classes, types), packed for comparison.
 std::uint32_t specificity(const Selector& selector);

@@ -1,96 +1,23 @@
 #include "lib/css/lower_targets.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lib/css/compat.h"
-#include "lib/css/component_values.h"
+#include "lib/css/lower_block.h"
 #include "lib/css/lower_declarations.h"
-#include "lib/css/lower_screen.h"
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
-#include "lib/css/parse_error.h"
 #include "lib/css/prefix_properties.h"
 #include "lib/css/selector_writer.h"
-#include "lib/css/value_writer.h"
 
 namespace vantle::css {
 
 namespace {
-
-std::string value_text(const ValueList& value) {
-  std::string out;
-  ValueWriter(out, nullptr).write(value);
-  return out;
-}
-
-// Component values of a text the pass wrote itself, white space at the ends dropped.
-ValueList parse_value(const std::string& text) {
-  std::vector<std::string> comments;
-  ValueList value;
-  try {
-    value = read_component_values(text, comments);
-  } catch (const ParseFailure&) {
-    return {};  // only for nesting deeper than the parser allows, which a parsed value never reaches
-  }
-  while (!value.empty() && value.back().kind == ValueKind::Whitespace) value.pop_back();
-  while (!value.empty() && value.front().kind == ValueKind::Whitespace) value.erase(value.begin());
-  if (value.empty()) {
-    // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
-    Value space;
-    space.kind = ValueKind::Whitespace;
-    space.text = " ";
-    value.push_back(std::move(space));
-  }
-  return value;
-}
-
-std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts,
-                                         const std::vector<Declaration>& originals,
-                                         const std::vector<DeclarationText>& original_texts) {
-  auto key = [](const DeclarationText& text) {
-    return text.name + '\0' + text.value + (text.important ? "!" : "");
-  };
-  std::unordered_map<std::string, std::size_t> original_at;
-  for (std::size_t i = 0; i < original_texts.size(); ++i) original_at.emplace(key(original_texts[i]), i);
-  std::vector<Declaration> out;
-  out.reserve(texts.size());
-  for (const DeclarationText& text : texts) {
-    auto same = original_at.find(key(text));
-    if (same != original_at.end()) {
-      out.push_back(originals[same->second]);
-      continue;
-    }
-    Declaration declaration;
-    declaration.name = text.name;
-    declaration.value = parse_value(text.value);
-    declaration.important = text.important;
-    out.push_back(std::move(declaration));
-  }
-  return out;
-}
-
-// Lowers the declarations of one block in place (unchanged declarations keep their tokens); returns
-// the declarations that go into conditional rules.
-std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
-                                                 const std::optional<BrowserTargets>& targets,
-                                                 const TargetDecisions& decisions, bool wide_colors) {
-  // Most blocks need nothing for the targets: told from their tokens, without writing them out.
-  if (std::none_of(declarations.begin(), declarations.end(),
-                   [&](const Declaration& d) { return may_lower(d, decisions, wide_colors); }))
-    return {};
-  std::vector<DeclarationText> texts;
-  texts.reserve(declarations.size());
-  for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
-  // A block whose texts come back the same keeps its tokens.
-  if (lowered.declarations != texts)
-    declarations = to_declarations(lowered.declarations, declarations, texts);
-  return std::move(lowered.conditional);
-}
 
 // Vendor-prefixed pseudo-elements and their standard names.
 struct PrefixedPseudoElement {
@@ -253,12 +180,12 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   if (media) {
     MediaFeature feature;
     feature.name = "prefers-color-scheme";
-    feature.value = parse_value("dark");
+    feature.value = parse_value_text("dark");
     MediaCondition media_condition;
     media_condition.feature = std::move(feature);
     rule.media.push_back(MediaQuery{MediaQuery::Qualifier::None, "", std::move(media_condition)});
   } else {
-    rule.prelude = parse_value(prelude);
+    rule.prelude = parse_value_text(prelude);
   }
   Rule inner;
   inner.kind = RuleKind::Style;
@@ -273,32 +200,22 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
 class SheetLowering {
  public:
   explicit SheetLowering(const std::optional<BrowserTargets>& targets)
-      : targets_(targets), decisions_(*targets) {}
+      : targets_(targets), decisions_(TargetDecisions::of(targets)) {}
 
   void lower_rules(std::vector<Rule>& rules) {
     if (rules.empty()) return;
     drop_redundant_keyframes(rules);
-    // Rules are lowered where they stand; the list is only rebuilt from the first one that becomes
-    // several rules (or none) on.
-    std::vector<Rule> out;
-    bool rebuilt = false;
-    std::vector<Rule> replacement;
+    // Rules are lowered where they stand; the few that become several are put in afterwards, each
+    // rule moved at most once.
+    std::vector<std::pair<std::size_t, std::vector<Rule>>> replaced;
+    std::size_t total = rules.size();
     for (std::size_t i = 0; i < rules.size(); ++i) {
-      replacement.clear();
-      bool replaced = lower_rule(rules[i], replacement);
-      if (!replaced && !rebuilt) continue;
-      if (!rebuilt) {
-        out.reserve(rules.size() + replacement.size());
-        std::move(rules.begin(), rules.begin() + static_cast<std::ptrdiff_t>(i), std::back_inserter(out));
-        rebuilt = true;
-      }
-      if (replaced) {
-        std::move(replacement.begin(), replacement.end(), std::back_inserter(out));
-      } else {
-        out.push_back(std::move(rules[i]));
-      }
+      std::vector<Rule> replacement;
+      if (!lower_rule(rules[i], replacement)) continue;
+      total += replacement.size() - 1;  // never empty
+      replaced.emplace_back(i, std::move(replacement));
     }
-    if (rebuilt) rules = std::move(out);
+    if (!replaced.empty()) rules = with_replacements(std::move(rules), replaced, total);
     drop_repeating_rules(rules);
   }
 
@@ -309,7 +226,7 @@ class SheetLowering {
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     if (rule.kind == RuleKind::Supports) {
       if (std::optional<std::string> prefixed = prefix_supports_tests(value_text(rule.prelude), targets_)) {
-        rule.prelude = parse_value(*prefixed);
+        rule.prelude = parse_value_text(*prefixed);
       }
     }
     lower_rules(rule.rules);
@@ -324,11 +241,28 @@ class SheetLowering {
       return false;
     std::vector<Rule> extra;
     for (const ConditionalDeclarations& conditional : conditionals) {
-      extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations, {}, {})));
+      extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations)));
     }
     split_unsupported_selectors(std::move(rule), replacement);
     for (Rule& r : extra) replacement.push_back(std::move(r));
     return true;
+  }
+
+  static std::vector<Rule> with_replacements(std::vector<Rule> rules,
+                                             std::vector<std::pair<std::size_t, std::vector<Rule>>>& replaced,
+                                             std::size_t total) {
+    std::vector<Rule> out;
+    out.reserve(total);
+    auto next = replaced.begin();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if (next != replaced.end() && next->first == i) {
+        std::move(next->second.begin(), next->second.end(), std::back_inserter(out));
+        ++next;
+      } else {
+        out.push_back(std::move(rules[i]));
+      }
+    }
+    return out;
   }
 
   // Dropped in place: rules[i + 1] has not moved yet when rules[i] is looked at.
@@ -342,7 +276,7 @@ class SheetLowering {
     rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(kept), rules.end());
   }
 
-  bool lacks_support(const Selector& selector) const { return lacks_selector_support(selector, targets_); }
+  bool lacks_support(const Selector& selector) const { return lacks_selector_support(selector, decisions_); }
 
   bool splits_selectors(const SelectorList& list) const {
     return list.size() >= 2 &&

@@ -1,5 +1,6 @@
 #include "lib/css/serialize.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,9 +25,18 @@ bool is_control(unsigned char c) {
   return (c >= 0x01 && c <= 0x1F) || c == 0x7F;
 }
 
+// Names are written for every identifier the printer outputs: one table read per character.
+constexpr std::array<bool, 256> kPlainNameChars = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c) {
+    plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c >= 0x80;
+  }
+  return plain;
+}();
+
 bool is_plain_name_char(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c >= 0x80;
+  return kPlainNameChars[c];
 }
 
 // A unit that would read back as the exponent of the number in front of it.

@@ -1,4 +1,4 @@
-#include "lib/css/lower_screen.h"
+#include "lib/css/lower_block.h"
 
 #include <gtest/gtest.h>
 
@@ -6,34 +6,58 @@
 #include <string>
 #include <vector>
 
-#include "lib/css/lower_declarations.h"
+#include "lib/css/lower_screen.h"
 #include "lib/css/parser.h"
-#include "lib/css/value_writer.h"
 
 namespace vantle::css {
 namespace {
 
-// The screen may only pass over a block that the text pass would leave exactly as it is.
-struct Verdict {
-  bool screened_in = false;  // some declaration may need lowering
-  bool changed = false;      // the text pass rewrites the block or adds conditional rules
+std::string print(const std::vector<DeclarationText>& declarations) {
+  std::string out;
+  for (const DeclarationText& d : declarations) out += d.name + ":" + d.value + (d.important ? "!;" : ";");
+  return out;
+}
+
+std::string print(const std::vector<Declaration>& declarations) {
+  std::vector<DeclarationText> texts;
+  for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
+  return print(texts);
+}
+
+std::string print(const std::vector<ConditionalDeclarations>& conditionals) {
+  std::string out;
+  for (const ConditionalDeclarations& c : conditionals)
+    out += c.condition + "{" + print(c.declarations) + "}";
+  return out;
+}
+
+// One block lowered by lower_block and by the pass over value texts, which is the reference.
+struct Outcome {
+  LoweringNeed need = LoweringNeed::Nothing;  // the most any declaration needs
+  bool changed = false;                       // the text pass rewrites the block or adds rules
+  std::string by_text;
+  std::string by_block;
 };
 
-Verdict judge(const std::string& block, const std::optional<BrowserTargets>& targets) {
+Outcome lower_both_ways(const std::string& block, const std::optional<BrowserTargets>& targets,
+                        bool wide_colors) {
   ParseResult parsed = parse_stylesheet(".a{" + block + "}", ParseOptions{"t.css", false});
-  Verdict verdict;
-  if (!parsed.sheet || parsed.sheet->rules.size() != 1) return verdict;
+  Outcome outcome;
+  if (!parsed.sheet || parsed.sheet->rules.size() != 1) return outcome;
+  std::vector<Declaration> declarations = parsed.sheet->rules[0].declarations;
   TargetDecisions decisions(targets);
   std::vector<DeclarationText> texts;
-  for (const Declaration& d : parsed.sheet->rules[0].declarations) {
-    verdict.screened_in = verdict.screened_in || may_lower(d, decisions, true);
-    std::string value;
-    ValueWriter(value, nullptr).write(d.value);
-    texts.push_back({d.name, value, d.important});
+  for (const Declaration& d : declarations) {
+    outcome.need = std::max(outcome.need, lowering_need(d, decisions, wide_colors));
+    texts.push_back({d.name, value_text(d.value), d.important});
   }
-  LoweredDeclarations lowered = lower_declarations(texts, targets);
-  verdict.changed = lowered.declarations != texts || !lowered.conditional.empty();
-  return verdict;
+  LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
+  outcome.changed = lowered.declarations != texts || !lowered.conditional.empty();
+  outcome.by_text = print(lowered.declarations) + print(lowered.conditional);
+  std::vector<ConditionalDeclarations> conditional =
+      lower_block(declarations, targets, decisions, wide_colors);
+  outcome.by_block = print(declarations) + print(conditional);
+  return outcome;
 }
 
 // Targets old enough that nearly every prefix and lowering applies, the module's own, and new ones.
@@ -44,8 +68,18 @@ std::vector<std::optional<BrowserTargets>> target_sets() {
   return {resolve_browser_targets(old_pairs), default_browser_targets(), resolve_browser_targets(new_pairs)};
 }
 
-TEST(LowerScreen, PassesOverOnlyWhatTheTextPassLeavesAlone) {
-  enum Expect { Nothing, Needs, Either };
+void expect_agreement(const std::string& block) {
+  for (const std::optional<BrowserTargets>& targets : target_sets()) {
+    for (bool wide_colors : {true, false}) {
+      Outcome outcome = lower_both_ways(block, targets, wide_colors);
+      EXPECT_TRUE(outcome.need != LoweringNeed::Nothing || !outcome.changed) << block;
+      EXPECT_EQ(outcome.by_block, outcome.by_text) << block;
+    }
+  }
+}
+
+TEST(LowerBlock, AgreesWithTheTextPassAndScreensSharply) {
+  enum Expect { Nothing, OnTokens, OnText, Either };
   struct Case {
     const char* block;
     Expect with_module_targets;
@@ -57,43 +91,52 @@ TEST(LowerScreen, PassesOverOnlyWhatTheTextPassLeavesAlone) {
       {"background: url(text.png) no-repeat; background-clip: padding-box", Nothing},
       {"background-image: url(lab(1%_2_3).png); content: 'lab(50% 40 30)'", Nothing},
       {"grid-template-columns: [text] 1fr", Nothing},
-      {"color: lab(50% 40 30)", Needs},
-      {"color: LAB(50% 40 30)", Needs},
-      {"--c: oklch(60% 0.1 200)", Needs},
-      {"--c: @lab(50% 40 30)", Needs},  // prints as "@lab(...)", which the text scans read as a call
-      {"color: light-dark(red, blue)", Needs},
-      {"box-shadow: 0 0 0 1px color(display-p3 1 0 0)", Needs},
-      {"user-select: none", Needs},
-      {"-webkit-user-select: none; user-select: none", Needs},
-      {"position: -webkit-sticky; position: sticky", Needs},
-      {"transition: -webkit-transform .2s, transform .2s", Needs},
-      {"text-decoration: underline dotted 2px", Needs},
-      {"background: url(a.png) text", Needs},
-      {"background-clip: text", Needs},
-      {"width: stretch", Needs},
-      {"color-scheme: light dark", Needs},
-      {"mask: url(m.svg)", Needs},
+      // Prefixed copies and colour fallbacks, on the tokens.
+      {"user-select: none", OnTokens},
+      {"user-select: none !important; color: oklab(50% .1 .1) !important", OnTokens},
+      {"color: lab(50% 40 30)", OnTokens},
+      {"color: LAB(50% 40 30)", OnTokens},
+      {"color: red; color: lab(50% 40 30)", OnTokens},  // only the first of a name gets a fallback
+      {"color: lab(50% 40 30); color: lab(60% 10 10)", OnTokens},
+      {"border: 1px solid var(--w, oklch(60% 0.1 200))", OnTokens},  // the wide form goes into @supports
+      {"--a: lab(1% 2 3); --b: oklch(50% .1 20); --a: lab(1% 2 3)", OnTokens},
+      {"--c: @lab(50% 40 30)", OnTokens},  // prints as "@lab(...)", which the text scans read as a call
+      {"box-shadow: 0 0 0 1px color(display-p3 1 0 0)", OnTokens},
+      {"background: oklch(60% 0.1 200) url(a.png)", OnTokens},
+      {"color: lab(var(--l) 40 30)", OnTokens},  // a colour it cannot compute stays
+      // Everything else, on the texts.
+      {"color: light-dark(red, blue)", OnText},
+      {"-webkit-user-select: none; user-select: none", OnText},
+      {"position: -webkit-sticky; position: sticky", OnText},
+      {"transition: -webkit-transform .2s, transform .2s", OnText},
+      {"text-decoration: underline dotted 2px", OnText},
+      {"background: url(a.png) text", OnText},
+      {"background-clip: text", OnText},
+      {"width: stretch", OnText},
+      {"color-scheme: light dark", OnText},
+      {"mask: url(m.svg) luminance", OnText},
+      {"user-select: none; color: light-dark(lab(50% 40 30), blue)", OnText},
+      {"text-decoration: !important", Either},  // no line keyword: prefixed where a target needs it
       {"display: block flow", Either},
       {"display: -webkit-box; display: flex", Either},
       {"background-image: image-set('a.png' 1x, 'b.png' 2x)", Either},
       {"text-decoration-color: var(--c)", Either},
       {"transition-property: user-select, color", Either},
+      {"transition: transform .2s; box-shadow: 0 0 2px lab(50% 40 30); backdrop-filter: blur(2px)", Either},
   };
-  std::vector<std::optional<BrowserTargets>> targets = target_sets();
   for (const Case& c : cases) {
-    for (const std::optional<BrowserTargets>& t : targets) {
-      Verdict verdict = judge(c.block, t);
-      EXPECT_TRUE(verdict.screened_in || !verdict.changed) << c.block;
-    }
-    Verdict module = judge(c.block, default_browser_targets());
-    if (c.with_module_targets != Either) {
-      EXPECT_EQ(module.screened_in, c.with_module_targets == Needs) << c.block;
-    }
+    expect_agreement(c.block);
+    if (c.with_module_targets == Either) continue;
+    LoweringNeed need = lower_both_ways(c.block, default_browser_targets(), true).need;
+    EXPECT_EQ(need, c.with_module_targets == Nothing    ? LoweringNeed::Nothing
+                    : c.with_module_targets == OnTokens ? LoweringNeed::OnTokens
+                                                        : LoweringNeed::OnText)
+        << c.block;
   }
 }
 
 // Random blocks built from the pieces the pass looks for, in places it does and does not look.
-TEST(LowerScreen, RandomBlocksAgreeWithTheTextPass) {
+TEST(LowerBlock, RandomBlocksAgreeWithTheTextPass) {
   const std::vector<std::string> names = {"color",
                                           "--v",
                                           "background",
@@ -111,7 +154,9 @@ TEST(LowerScreen, RandomBlocksAgreeWithTheTextPass) {
                                           "text-decoration-line",
                                           "flex",
                                           "transition-property",
-                                          "content"};
+                                          "content",
+                                          "box-shadow",
+                                          "appearance"};
   const std::vector<std::string> pieces = {"lab(50% 40 30)",
                                            "oklab(0.5 0.1 0.1)",
                                            "color(display-p3 1 0 0)",
@@ -152,22 +197,20 @@ TEST(LowerScreen, RandomBlocksAgreeWithTheTextPass) {
                                            "red",
                                            ",",
                                            "/",
-                                           "0"};
+                                           "0",
+                                           "!important"};
   std::mt19937 random(20261221);
-  std::vector<std::optional<BrowserTargets>> targets = target_sets();
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     std::string block;
-    int declarations = 1 + static_cast<int>(random() % 3);
+    int declarations = 1 + static_cast<int>(random() % 4);
     for (int d = 0; d < declarations; ++d) {
       block += names[random() % names.size()] + ":";
       int count = 1 + static_cast<int>(random() % 4);
       for (int p = 0; p < count; ++p) block += " " + pieces[random() % pieces.size()];
       block += ";";
     }
-    for (const std::optional<BrowserTargets>& t : targets) {
-      Verdict verdict = judge(block, t);
-      ASSERT_TRUE(verdict.screened_in || !verdict.changed) << block;
-    }
+    expect_agreement(block);
+    if (::testing::Test::HasFailure()) break;
   }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/css/ast.h"
+#include "lib/css/compat.h"
+#include "lib/css/lower_declarations.h"
+#include "lib/css/targets.h"
+
+namespace vantle::css {
+
+// Lowers the declarations of one block for the targets in place (unchanged declarations keep their
+// tokens); returns the declarations that go into conditional rules. Blocks whose declarations need
+// at most plain prefixed copies and colour fallbacks are lowered on their tokens, the others through
+// the pass over value texts. `wide_colors` as for lower_declarations.
+std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
+                                                 const std::optional<BrowserTargets>& targets,
+                                                 const TargetDecisions& decisions, bool wide_colors);
+
+// A value as the target pass reads it: the printer's text of its tokens.
+std::string value_text(const ValueList& value);
+
+// Component values of a text the pass wrote itself, white space at the ends dropped.
+ValueList parse_value_text(const std::string& text);
+
+// Declarations parsed from their texts.
+std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts);
+
+}  // namespace vantle::css
