@@ -1,5 +1,7 @@
 #include "lib/js/code_writer.h"
 
+#include <algorithm>
+
 namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
@@ -7,7 +9,11 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
     source_positions_.emplace(*source);
     mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
   }
-  out_.reserve(expected_size);
+  out_.resize(expected_size);
+}
+
+void CodeWriter::grow(size_t n) {
+  out_.resize(std::max(out_.size() * 2, size_ + n + 4096));
 }
 
 void CodeWriter::walk_written(std::string_view text) {
@@ -18,11 +24,12 @@ void CodeWriter::walk_written(std::string_view text) {
 }
 
 void CodeWriter::newline() {
-  if (soft_space_end_ == out_.size()) {
-    out_.pop_back();
+  if (soft_space_end_ == size_) {
+    --size_;
     soft_space_end_ = SIZE_MAX;
   }
-  out_ += '\n';
+  *room(1) = '\n';
+  ++size_;
   ++line_;
   column_ = 0;
   indent_pending_ = true;

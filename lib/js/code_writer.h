@@ -21,47 +21,47 @@ class CodeWriter {
   // Any text; line terminators in it (LF, CR, CRLF, U+2028, U+2029) start new generated lines.
   void write(std::string_view text) {
     indent_if_pending();
-    out_.append(text);
+    append(text);
     count_written(text);
   }
-  // What `append` appends to the output string, as if written with `write`.
+  // What `append` appends to a string, as if written with `write`.
   template <class Append>
   void write_with(Append&& append) {
-    indent_if_pending();
-    size_t start = out_.size();
-    append(out_);
-    count_written(std::string_view(out_).substr(start));
+    scratch_.clear();
+    append(scratch_);
+    write(scratch_);
   }
   // ASCII text without line terminators: keywords, punctuation, numbers, most identifiers.
   void write_ascii(std::string_view text) {
     indent_if_pending();
-    out_.append(text);
+    append(text);
     column_ += static_cast<uint32_t>(text.size());
   }
   void write_char(char c) {
     indent_if_pending();
-    if (soft_space_end_ == out_.size() && (c == ')' || c == ']' || c == '}' || c == ',' || c == ';')) {
-      out_.pop_back();
+    if (soft_space_end_ == size_ && (c == ')' || c == ']' || c == '}' || c == ',' || c == ';')) {
+      --size_;
       --column_;
       soft_space_end_ = SIZE_MAX;
     }
-    out_ += c;
+    *room(1) = c;
+    ++size_;
     ++column_;
   }
   // A space that a line feed or a closing bracket, comma or semicolon right after it takes back.
   void soft_space() {
     write_char(' ');
-    soft_space_end_ = out_.size();
+    soft_space_end_ = size_;
   }
   // A line feed; the indentation level in force at the next write indents the new line.
   void newline();
   void indent() { ++level_; }
   void dedent() { --level_; }
 
-  char last_char() const { return out_.empty() ? '\0' : out_.back(); }
+  char last_char() const { return size_ == 0 ? '\0' : out_[size_ - 1]; }
   // The output size once the pending indentation is written.
-  size_t size() const { return out_.size() + (indent_pending_ ? level_ : 0); }
-  bool at_line_start() const { return indent_pending_ || out_.empty(); }
+  size_t size() const { return size_ + (indent_pending_ ? level_ : 0); }
+  bool at_line_start() const { return indent_pending_ || size_ == 0; }
   TextPosition position() const { return {line_, column_}; }
 
   // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
@@ -72,11 +72,26 @@ class CodeWriter {
     add_mapping(source_offset, name);
   }
 
-  std::string take_code() && { return std::move(out_); }
+  std::string take_code() && {
+    out_.resize(size_);
+    return std::move(out_);
+  }
   SourceMap take_map(std::string source_name, std::optional<std::string_view> source_content) &&;
 
  private:
   void add_mapping(uint32_t source_offset, std::string_view name);
+  // Where the next `n` bytes go: the output is written through a pointer into room kept ahead, which
+  // spares each small write the string's own bookkeeping.
+  char* room(size_t n) {
+    if (out_.size() - size_ < n) grow(n);
+    return out_.data() + size_;
+  }
+  void grow(size_t n);
+  void append(std::string_view text) {
+    if (text.empty()) return;  // an empty view may hold no pointer at all
+    std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
   // Moves the line and column past `text`.
   void count_written(std::string_view text) {
     // Most texts are short identifiers and strings.
@@ -113,11 +128,14 @@ class CodeWriter {
   void indent_if_pending() {
     if (!indent_pending_) return;
     indent_pending_ = false;
-    out_.append(level_, '\t');
+    std::memset(room(level_), '\t', level_);
+    size_ += level_;
     column_ = level_;
   }
 
-  std::string out_;
+  std::string out_;  // the code written is its first `size_` bytes; the rest is room
+  size_t size_ = 0;
+  std::string scratch_;  // what `write_with` appends
   bool indent_pending_ = false;
   size_t soft_space_end_ = SIZE_MAX;  // end of the soft space just written, if it is still last
   size_t last_map_size_ = SIZE_MAX;
