@@ -120,25 +120,24 @@ size_t json_plain_prefix(std::string_view text) {
 // Appends `text`, which starts with a byte to escape, escaped as in a JSON string.
 void append_json_escaped(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  // Written through a pointer, with room for the rest of the input as it is and sixteen bytes more kept
-  // ahead at all times: plain bytes are copied sixteen at a time before their count is known, and only an
-  // escape (one byte in, up to six out) uses up the room, by what it adds (`extra`). Indented code escapes
-  // about one byte in eight.
+  // Written through a pointer into a small buffer that is appended whenever fewer than sixteen bytes of
+  // it are left (each step writes at most sixteen: plain bytes are copied sixteen at a time before their
+  // count is known), which spares growing the output by a guess that it would first fill with zeros.
+  // Indented code escapes about one byte in eight.
+  constexpr size_t step = 16;
+  char buffer[1024];
+  char* to = buffer;
   const char* in = text.data();
   const char* in_end = in + text.size();
-  size_t start = out.size();
-  out.resize(start + text.size() + text.size() / 4 + 16);
-  size_t extra = 0, extra_room = out.size() - start - text.size() - 16;
-  char* to = out.data() + start;
+  auto keep_room = [&] {
+    if (buffer + sizeof buffer - to >= static_cast<ptrdiff_t>(step)) return;
+    out.append(buffer, to - buffer);
+    to = buffer;
+  };
   for (;;) {
     // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
     do {
-      if (extra + 8 > extra_room) {
-        size_t used = to - out.data();
-        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 8));
-        extra_room = out.size() - start - text.size() - 16;
-        to = out.data() + used;
-      }
+      keep_room();
       if (*in == '\t' && in_end - in >= 8) {
         // Up to eight tabs of indentation at once.
         uint64_t others = byte_scan_detail::load(in) ^ (byte_scan_detail::ones * '\t');
@@ -146,7 +145,6 @@ void append_json_escaped(std::string& out, std::string_view text) {
         std::memcpy(to, "\\t\\t\\t\\t\\t\\t\\t\\t", 16);
         in += tabs;
         to += 2 * tabs;
-        extra += tabs;
         continue;
       }
       unsigned char c = static_cast<unsigned char>(*in++);
@@ -154,29 +152,28 @@ void append_json_escaped(std::string& out, std::string_view text) {
       std::memcpy(to, &escape, 2);
       if ((escape >> 8) != 'u') {
         to += 2;
-        extra += 1;
       } else {
         const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
         std::memcpy(to + 2, digits, 4);
         to += 6;
-        extra += 5;
       }
     } while (in < in_end && needs_json_escape(*in));
     // Then the plain bytes up to the next escape.
     for (;;) {
-      if (in_end - in < 16) {
-        while (in < in_end && !needs_json_escape(*in)) *to++ = *in++;
+      keep_room();
+      if (in_end - in < static_cast<ptrdiff_t>(step)) {
+        while (in < in_end && !needs_json_escape(*in)) *to++ = *in++;  // fits in the room kept
         break;
       }
-      std::memcpy(to, in, 16);
+      std::memcpy(to, in, step);
       size_t plain = json_plain_bytes16(in);
       in += plain;
       to += plain;
-      if (plain != 16) break;
+      if (plain != step) break;
     }
     if (in == in_end) break;
   }
-  out.resize(to - out.data());
+  out.append(buffer, to - buffer);
 }
 
 }  // namespace

@@ -193,13 +193,14 @@ std::string json_string_bytewise(std::string_view text) {
 
 TEST(SourceMap, JsonEscapingOfMixedRunsMatchesByteByByteEscaping) {
   // Runs of plain bytes, escaped bytes and tabs of every length up to two steps of the writer, in every
-  // order, so that escapes meet both edges of its steps and the room it keeps ahead runs out.
+  // order, so that escapes meet both edges of its steps, and texts of a few kilobytes, so that its buffer
+  // fills up and is appended at every kind of byte.
   const std::string plain = "abc/é\x7f xyz0123456789";
   const std::string escaped = "\n\t\t\"\\\x01\r\x1f";
   const std::string indentation = "\t";
   for (size_t seed = 0; seed < 300; ++seed) {
     std::string text;
-    for (size_t run = 0; run < 12; ++run) {
+    for (size_t run = 0; run < 100; ++run) {
       size_t length = (seed * 31 + run * 17) % 34;
       const std::string& bytes = (run + seed) % 3 == 0   ? plain
                                  : (run + seed) % 3 == 1 ? escaped
