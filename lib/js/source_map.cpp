@@ -43,17 +43,16 @@ inline size_t SourceMapBuilder::name_hash(const NameKey& key) {
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
   NameKey key = name_key(name);
-  if (name_ends_.size() * 2 >= slots_.size()) grow_slots();
+  if (names_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
   for (size_t slot = name_hash(key) & mask;; slot = (slot + 1) & mask) {
     NameSlot& entry = slots_[slot];
     if (entry.index == 0) {
-      name_text_.append(name);
-      name_ends_.push_back(static_cast<uint32_t>(name_text_.size()));
-      entry = {key, static_cast<uint32_t>(name_ends_.size())};
+      names_.push_back(name);
+      entry = {key, static_cast<uint32_t>(names_.size())};
       return entry.index - 1;
     }
-    if (entry.key == key && (name.size() <= 16 || name_at(entry.index - 1) == name)) return entry.index - 1;
+    if (entry.key == key && (name.size() <= 16 || names_[entry.index - 1] == name)) return entry.index - 1;
   }
 }
 
@@ -76,8 +75,7 @@ SourceMap SourceMapBuilder::finish(std::string source_name,
   has_pending_ = false;
   mappings_.resize(mappings_size_);
   SourceMap map;
-  map.names.reserve(name_ends_.size());
-  for (uint32_t i = 0; i < name_ends_.size(); ++i) map.names.emplace_back(name_at(i));
+  map.names = std::move(names_);
   map.sources.push_back(std::move(source_name));
   map.sources_content.push_back(std::move(source_content));
   map.mappings = std::move(mappings_);
@@ -202,7 +200,7 @@ std::string source_map_json(const SourceMap& map) {
     }
     out += ']';
   };
-  auto append_text = [&](const std::string& text) { append_json_string(out, text); };
+  auto append_text = [&](std::string_view text) { append_json_string(out, text); };
   out += "{\"version\":3,\"names\":";
   append_list(map.names, append_text);
   out += ",\"sources\":";

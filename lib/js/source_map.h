@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,33 @@
 
 namespace vantle::js {
 
+// Names one after another in one text: a large file names tens of thousands of identifiers, which are
+// kept without a string (and an allocation) each.
+class NameList {
+ public:
+  NameList() = default;
+  NameList(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) push_back(name);
+  }
+  void push_back(std::string_view name) {
+    text_.append(name);
+    ends_.push_back(static_cast<uint32_t>(text_.size()));
+  }
+  size_t size() const { return ends_.size(); }
+  std::string_view operator[](size_t index) const {
+    uint32_t start = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_.data() + start, ends_[index] - start);
+  }
+  bool operator==(const NameList&) const = default;
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> ends_;  // where each name ends in `text_`
+};
+
 // A finished version 3 source map.
 struct SourceMap {
-  std::vector<std::string> names;
+  NameList names;
   std::vector<std::string> sources;
   std::vector<std::optional<std::string_view>> sources_content;  // views of texts that outlive the map
   std::string mappings;
@@ -56,12 +81,7 @@ class SourceMapBuilder {
   bool has_pending_ = false;
   std::string mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
   size_t mappings_size_ = 0;
-  std::string_view name_at(uint32_t index) const {
-    uint32_t start = index == 0 ? 0 : name_ends_[index - 1];
-    return std::string_view(name_text_.data() + start, name_ends_[index] - start);
-  }
-  std::string name_text_;            // the names one after another
-  std::vector<uint32_t> name_ends_;  // where each name ends in `name_text_`
+  NameList names_;
   // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
   // most names are told apart without reading their text.
   struct NameKey {

@@ -123,7 +123,7 @@ TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
   builder.add({2, 5}, {1, 0}, builder.name_index("foo"));
   SourceMap map = std::move(builder).finish("a.js", std::nullopt);
   EXPECT_EQ(map.mappings, "AAAA,IAAMA;;CACJC,IAAFD");
-  EXPECT_EQ(map.names, (std::vector<std::string>{"foo", "bar"}));
+  EXPECT_EQ(map.names, (NameList{"foo", "bar"}));
 }
 
 TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
@@ -136,7 +136,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
             "\"sourcesContent\":[\"x\\t\\\"/é\\u0001\\u001f\\b\\f\\r\\n\x7f\"],\"mappings\":\"AAAA\"}");
   map.sources_content = {std::nullopt};
-  map.names.clear();
+  map.names = {};
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[],\"sources\":[\"C:\\\\src\\\\app.tsx\"],\"sourcesContent\":[null],"
             "\"mappings\":\"AAAA\"}");
