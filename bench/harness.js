@@ -24,6 +24,23 @@ function timeMedian(fn, rounds = 7) {
   return median(times);
 }
 
+// Runs each of `fns` (name -> function) once to warm up, then `rounds` rounds in which every function runs
+// once in turn, and returns the median round time of each in ms. Taking turns keeps a change in the
+// machine's load from landing on one side of a comparison only.
+function timeMediansInTurn(fns, rounds = 7) {
+  const names = Object.keys(fns);
+  const times = Object.fromEntries(names.map((name) => [name, []]));
+  for (const name of names) fns[name]();
+  for (let i = 0; i < rounds; i++) {
+    for (const name of names) {
+      const start = process.hrtime.bigint();
+      fns[name]();
+      times[name].push(Number(process.hrtime.bigint() - start) / 1e6);
+    }
+  }
+  return Object.fromEntries(names.map((name) => [name, median(times[name])]));
+}
+
 // Runs one of our native bench tools (build/tools/NAME), which prints one JSON object with at least
 // `ms` (the median round time) on its last line.
 function runNative(name, args, rounds = 7) {
@@ -45,4 +62,4 @@ function report(title, bytes, oursMs, peers) {
   console.log(`${title}: ${cells.join(' | ')}`);
 }
 
-module.exports = { median, timeMedian, runNative, mbPerSecond, report, repoRoot };
+module.exports = { median, timeMedian, timeMediansInTurn, runNative, mbPerSecond, report, repoRoot };

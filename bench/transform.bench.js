@@ -6,7 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const babel = require('@babel/core');
 const oxc = require('oxc-transform');
-const { timeMedian, report } = require('./harness.js');
+const { timeMedian, timeMediansInTurn, report } = require('./harness.js');
 const { loadCorpus } = require('./corpus.js');
 const { transformCode } = require('../index.js');
 
@@ -29,17 +29,15 @@ const styledJsxCorpus = corpus.map((file) => ({
 }));
 
 let compiled = 0;
-const ours = timeMedian(() => {
+const transformAll = () => {
   compiled = 0;
   for (const file of corpus) {
     if (transformCode(file.code, file.path, { cssOutDir })) compiled++;
   }
-}, 5);
-if (compiled !== corpus.length) console.log(`note: ${corpus.length - compiled} of ${corpus.length} files gave null`);
-
-const oxcMs = timeMedian(() => {
+};
+const oxcAll = () => {
   for (const file of corpus) oxc.transformSync(file.path, file.code, { sourcemap: true });
-}, 5);
+};
 
 const babelOptions = (file) => ({
   filename: file.path,
@@ -50,9 +48,14 @@ const babelOptions = (file) => ({
     '@babel/preset-react'],
   plugins: ['styled-jsx/babel'],
 });
-const babelMs = timeMedian(() => {
+const babelAll = () => {
   for (const file of styledJsxCorpus) babel.transformSync(file.code, babelOptions(file));
-}, 3);
+};
+
+// Babel takes some forty times as long per round, so it takes fewer turns.
+const { ours, oxcMs } = timeMediansInTurn({ ours: transformAll, oxcMs: oxcAll }, 7);
+const { babelMs } = timeMediansInTurn({ babelMs: babelAll }, 3);
+if (compiled !== corpus.length) console.log(`note: ${corpus.length - compiled} of ${corpus.length} files gave null`);
 
 report(`transformCode, ${corpus.length} files, ${(bytes / 1e6).toFixed(2)} MB`, bytes, ours,
   { 'oxc-transform': oxcMs, 'babel+styled-jsx': babelMs });

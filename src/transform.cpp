@@ -25,14 +25,10 @@ bool passes_extension_gate(std::string_view path) {
   return extension == "js" || extension == "jsx" || extension == "ts" || extension == "tsx";
 }
 
-// Walks every top-level statement in `mode` and completes the pass; false when a subtree was skipped
-// for its depth.
-bool run_pass(TransformVisitor& visitor, js::Program& program, VisitMode mode) {
-  visitor.start_pass(mode);
+// Walks every top-level statement; false when a subtree was skipped for its depth.
+bool walk_program(TransformVisitor& visitor, js::Program& program) {
   for (js::Node* statement : program.body) visitor.walk_statement(statement);
-  if (visitor.too_deep()) return false;
-  visitor.finish_pass();
-  return true;
+  return !visitor.too_deep();
 }
 
 // A tree nested too deeply to be walked or printed whole cannot be transformed faithfully.
@@ -72,11 +68,11 @@ std::optional<std::vector<std::string>> rewrite_program(js::Program& program, ut
   const js::ScopeAnalysis scope(program);
   TransformVisitor visitor(scope, arena, options.class_name_list);
 
-  if (!scope.complete() || !run_pass(visitor, program, VisitMode::Collect))
-    return reject_deep_tree(file_path);
+  if (!scope.complete() || !walk_program(visitor, program)) return reject_deep_tree(file_path);
+  visitor.finish_walk();
   std::vector<std::string> compiled_css = compile_styles(visitor, file_path, options, css_callback, env);
   if (compiled_css.empty()) return compiled_css;
-  if (!run_pass(visitor, program, VisitMode::StripAndRewrite)) return reject_deep_tree(file_path);
+  visitor.rewrite();
   return compiled_css;
 }
 

@@ -35,126 +35,15 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
       class_attributes_(shared_class_attribute_matcher(class_attribute_entries(class_name_list))),
       rewrite_context_{scope, arena, aliases_, class_helper_symbols_, *class_attributes_} {}
 
-void TransformVisitor::start_pass(VisitMode mode) {
-  mode_ = mode;
-  walked_bodies_.clear();
-  noted_.clear();
-}
-
-void TransformVisitor::finish_pass() {
-  if (mode_ == VisitMode::Collect) {
-    assign_style_elements();
-  } else {
-    rewrite_class_names();
-  }
-}
-
-// Imports from the client package name the bindings of `Style` and of the helpers `c` and `cn`.
-void TransformVisitor::check_style_import(const js::ImportDeclaration& declaration) {
-  if (!declaration.source->value.starts_with(kClientPackage) || mode_ != VisitMode::Collect) return;
-  for (const js::Node* specifier : declaration.specifiers) {
-    if (specifier->kind != NodeKind::ImportSpecifier) continue;
-    const auto& named = *specifier->as<js::ImportSpecifier>();
-    const std::string_view imported = named.imported->kind == NodeKind::IdentifierName
-                                          ? named.imported->as<js::IdentifierName>()->name
-                                          : "";
-    const std::string_view local = named.local->name;
-    const auto binding = scope_.symbol_of(named.local);
-    if (!binding) continue;
-    if (imported == "Style" || local == "Style") style_symbols_.push_back(*binding);
-    if (imported == "c" || local == "c") class_helper_symbols_.push_back(*binding);
-    if (imported == "cn" || local == "cn") class_helper_symbols_.push_back(*binding);
-  }
-}
-
-void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declaration) {
-  if (removed_depth_ == 0) check_style_import(declaration);
-  walk_import_declaration(declaration);
-}
-
-template <class Walk>
-void TransformVisitor::walk_function_with_body(ComponentKey function_start, const js::FunctionBody* body,
-                                               Walk walk) {
-  if (removed_depth_ > 0) return walk();
-  open_bodies_.push_back(static_cast<std::uint32_t>(walked_bodies_.size()));
-  walked_bodies_.push_back(
-      {function_start, body, current_class_, static_cast<std::uint32_t>(style_symbols_.size())});
-  walk();
-  open_bodies_.pop_back();
-}
-
-void TransformVisitor::visit_function(js::Function& function) {
-  if (function.body == nullptr) return walk_function(function);
-  if (mode_ == VisitMode::Collect && removed_depth_ == 0) register_function_expression(properties, function);
-  walk_function_with_body(function.start, function.body, [&] { walk_function(function); });
-}
-
-void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
-  walk_function_with_body(arrow.start, arrow.body, [&] { walk_arrow_function(arrow); });
-}
-
-void TransformVisitor::visit_function_body(js::FunctionBody& body) {
-  if (open_bodies_.empty() || walked_bodies_[open_bodies_.back()].body != &body) {
-    return walk_function_body(body);
-  }
-  const std::uint32_t index = open_bodies_.back();
-  walked_bodies_[index].first_noted = static_cast<std::uint32_t>(noted_.size());
-  walk_function_body(body);
-  walked_bodies_[index].end_noted = static_cast<std::uint32_t>(noted_.size());
-}
-
-void TransformVisitor::visit_class(js::Class& class_node) {
-  if (mode_ != VisitMode::Collect || removed_depth_ > 0) return walk_class(class_node);
-  register_class_expression(properties, class_node);
-  current_class_ = class_node.start;
-  walk_class(class_node);
-  current_class_.reset();
-}
-
-void TransformVisitor::walk_removed(js::Node* node) {
-  ++removed_depth_;
-  visit_node(node);
-  --removed_depth_;
-}
-
-void TransformVisitor::visit_jsx_element(js::JSXElement& element) {
-  if (mode_ == VisitMode::Collect && has_reference_name(scope_, element)) note(element);
-  walk_jsx_element(element);
-}
-
-void TransformVisitor::visit_jsx_attribute(js::JSXAttribute& attribute) {
-  if (mode_ == VisitMode::StripAndRewrite && is_class_name_site(rewrite_context_, attribute)) note(attribute);
-  walk_jsx_attribute(attribute);
-}
-
-void TransformVisitor::visit_call_expression(js::CallExpression& call) {
-  if (mode_ == VisitMode::StripAndRewrite && is_class_name_site(rewrite_context_, call)) note(call);
-  walk_call_expression(call);
-}
-
-// The Style elements in a body's statements, as a walk of the body made when the function was met would
-// find them: with the Style imports met before it.
-TransformVisitor::StyleElements TransformVisitor::style_elements(const WalkedBody& body) const {
-  const std::span<const js::SymbolIndex> imports(style_symbols_.data(), body.style_symbol_count);
-  StyleElements found;
-  for (std::uint32_t i = body.first_noted; i < body.end_noted; ++i) {
-    const auto& element = *noted_[i]->as<js::JSXElement>();
-    if (!is_style_element(scope_, element, imports)) continue;
-    found.starts.push_back(element.start);
-    found.pieces.push_back(style_piece(element));
-  }
-  return found;
-}
-
-// A function nested in the body whose elements were last looked up takes its elements from that
-// lookup: the ones that start inside its own statements (the Style imports met in between do not
-// count for it).
-void TransformVisitor::assign_style_elements() {
+void TransformVisitor::finish_walk() {
   struct LookedUp {
     js::SourceOffset begin = 0;
     js::SourceOffset end = 0;
     StyleElements elements;
   } looked_up;
+  // A function nested in the body whose elements were last looked up takes its elements from that
+  // lookup: the ones that start inside its own statements (the Style imports met in between do not
+  // count for it).
   for (const WalkedBody& body : walked_bodies_) {
     if (body.enclosing_class) enclosing_classes_[body.key] = *body.enclosing_class;
     const js::NodeList<js::Node>& statements = body.body->statements;
@@ -179,29 +68,149 @@ void TransformVisitor::assign_style_elements() {
   }
 }
 
-// The removed elements' sites belong to the bodies around them, whose walks of their own would have met
-// them before the removal.
-void TransformVisitor::strip_style_elements(js::NodeList<js::Node>& children) {
-  if (style_tag_starts_.empty()) return;
-  for (js::Node* child : children) {
-    if (child->kind == NodeKind::JSXElement && style_tag_starts_.contains(child->start)) walk_removed(child);
-  }
-  remove_style_elements(children, style_tag_starts_);
+void TransformVisitor::rewrite() {
+  remove_style_elements_from_tree();
+  rewrite_class_names();
 }
 
+// Imports from the client package name the bindings of `Style` and of the helpers `c` and `cn`.
+void TransformVisitor::check_style_import(const js::ImportDeclaration& declaration) {
+  if (!declaration.source->value.starts_with(kClientPackage)) return;
+  for (const js::Node* specifier : declaration.specifiers) {
+    if (specifier->kind != NodeKind::ImportSpecifier) continue;
+    const auto& named = *specifier->as<js::ImportSpecifier>();
+    const std::string_view imported = named.imported->kind == NodeKind::IdentifierName
+                                          ? named.imported->as<js::IdentifierName>()->name
+                                          : "";
+    const std::string_view local = named.local->name;
+    const auto binding = scope_.symbol_of(named.local);
+    if (!binding) continue;
+    if (imported == "Style" || local == "Style") style_symbols_.push_back(*binding);
+    if (imported == "c" || local == "c") class_helper_symbols_.push_back(*binding);
+    if (imported == "cn" || local == "cn") class_helper_symbols_.push_back(*binding);
+  }
+}
+
+void TransformVisitor::visit_import_declaration(js::ImportDeclaration& declaration) {
+  if (replaced_depth_ == 0) check_style_import(declaration);
+  walk_import_declaration(declaration);
+}
+
+template <class Walk>
+void TransformVisitor::walk_function_with_body(ComponentKey function_start, const js::FunctionBody* body,
+                                               Walk walk) {
+  if (replaced_depth_ > 0) return walk();
+  open_bodies_.push_back(static_cast<std::uint32_t>(walked_bodies_.size()));
+  walked_bodies_.push_back(
+      {function_start, body, current_class_, static_cast<std::uint32_t>(style_symbols_.size()), {}, {}});
+  walk();
+  open_bodies_.pop_back();
+}
+
+void TransformVisitor::visit_function(js::Function& function) {
+  if (function.body == nullptr) return walk_function(function);
+  if (replaced_depth_ == 0) register_function_expression(properties, function);
+  walk_function_with_body(function.start, function.body, [&] { walk_function(function); });
+}
+
+void TransformVisitor::visit_arrow_function(js::ArrowFunctionExpression& arrow) {
+  walk_function_with_body(arrow.start, arrow.body, [&] { walk_arrow_function(arrow); });
+}
+
+void TransformVisitor::visit_function_body(js::FunctionBody& body) {
+  if (open_bodies_.empty() || walked_bodies_[open_bodies_.back()].body != &body) {
+    return walk_function_body(body);
+  }
+  const std::uint32_t index = open_bodies_.back();
+  const auto elements_begin = static_cast<std::uint32_t>(element_notes_.size());
+  const auto sites_begin = static_cast<std::uint32_t>(site_notes_.size());
+  walk_function_body(body);
+  walked_bodies_[index].elements = {elements_begin, static_cast<std::uint32_t>(element_notes_.size())};
+  walked_bodies_[index].sites = {sites_begin, static_cast<std::uint32_t>(site_notes_.size())};
+}
+
+void TransformVisitor::visit_class(js::Class& class_node) {
+  if (replaced_depth_ > 0) return walk_class(class_node);
+  register_class_expression(properties, class_node);
+  current_class_ = class_node.start;
+  walk_class(class_node);
+  current_class_.reset();
+}
+
+void TransformVisitor::visit_jsx_element(js::JSXElement& element) {
+  if (has_reference_name(scope_, element)) element_notes_.push_back(&element);
+  walk_jsx_element(element);
+}
+
+void TransformVisitor::visit_jsx_attribute(js::JSXAttribute& attribute) {
+  if (replaced_depth_ == 0 && is_class_name_site(rewrite_context_, attribute))
+    site_notes_.push_back(&attribute);
+  walk_jsx_attribute(attribute);
+}
+
+// Whether a call names a class-name helper is known once every import has been met.
+void TransformVisitor::visit_call_expression(js::CallExpression& call) {
+  if (replaced_depth_ == 0 && call.callee->kind == NodeKind::IdentifierReference)
+    site_notes_.push_back(&call);
+  walk_call_expression(call);
+}
+
+// The Style elements in a body's statements, as a walk of the body made when the function was met would
+// find them: with the Style imports met before it.
+TransformVisitor::StyleElements TransformVisitor::style_elements(const WalkedBody& body) const {
+  const std::span<const js::SymbolIndex> imports(style_symbols_.data(), body.style_symbol_count);
+  StyleElements found;
+  for (std::uint32_t i = body.elements.first; i < body.elements.end; ++i) {
+    const js::JSXElement& element = *element_notes_[i];
+    if (!is_style_element(scope_, element, imports)) continue;
+    found.starts.push_back(element.start);
+    found.pieces.push_back(style_piece(element));
+  }
+  return found;
+}
+
+// Removes the Style elements that are children of JSX in expression positions; a list inside a removed
+// element goes with it.
+void TransformVisitor::remove_style_elements_from_tree() {
+  if (style_tag_starts_.empty()) return;
+  for (js::NodeList<js::Node>* children : children_notes_) {
+    if (children->empty() || is_removed((*children)[0]->start)) continue;
+    for (const js::Node* child : *children) {
+      if (child->kind == NodeKind::JSXElement && style_tag_starts_.contains(child->start))
+        removed_ranges_.emplace(child->start, child->end);
+    }
+    remove_style_elements(*children, style_tag_starts_);
+  }
+}
+
+bool TransformVisitor::is_removed(js::SourceOffset offset) const {
+  auto after = removed_ranges_.upper_bound(offset);
+  if (after == removed_ranges_.begin()) return false;
+  return offset < std::prev(after)->second;
+}
+
+// Each body's sites are rewritten with its own class names, those in removed elements too: a walk of
+// the body made before the removal would have met them. Functions and declarations inside removed
+// elements are gone from the tree.
 void TransformVisitor::rewrite_class_names() {
   for (const WalkedBody& body : walked_bodies_) {
+    if (is_removed(body.key)) continue;
     const ClassNameMap* class_names = lookup_component_classes(body.key);
     ClassNameRewriter rewriter(rewrite_context_, class_names ? *class_names : empty_class_name_map(),
                                body.key, class_references_);
-    for (std::uint32_t i = body.first_noted; i < body.end_noted; ++i) rewriter.rewrite_site(*noted_[i]);
+    for (std::uint32_t i = body.sites.first; i < body.sites.end; ++i) {
+      js::Node& site = *site_notes_[i];
+      if (site.kind == NodeKind::JSXAttribute || is_class_name_site(rewrite_context_, site))
+        rewriter.rewrite_site(site);
+    }
   }
   if (class_references_.empty()) return;
   std::unordered_map<js::SymbolIndex, ClassReference> first_references;
   for (const ClassReference& reference : class_references_)
     first_references.try_emplace(reference.symbol, reference);
-  for (js::VariableDeclaration* declaration : declarations_)
-    rewrite_initialisers(*declaration, first_references);
+  for (js::VariableDeclaration* declaration : declaration_notes_) {
+    if (!is_removed(declaration->start)) rewrite_initialisers(*declaration, first_references);
+  }
 }
 
 const ClassNameMap* TransformVisitor::lookup_component_classes(ComponentKey key) const {
@@ -260,26 +269,27 @@ void TransformVisitor::rewrite_initialisers(
 }
 
 void TransformVisitor::visit_variable_declaration(js::VariableDeclaration& declaration) {
-  if (removed_depth_ > 0) return walk_variable_declaration(declaration);
-  if (mode_ == VisitMode::Collect) {
+  if (replaced_depth_ == 0) {
     record_aliases(declaration);
     register_declarators(declaration);
-  } else {
-    declarations_.push_back(&declaration);
+    declaration_notes_.push_back(&declaration);
   }
   walk_variable_declaration(declaration);
 }
 
 void TransformVisitor::visit_expression(js::Node*& slot) {
-  if (removed_depth_ > 0) return;
-  if (mode_ == VisitMode::Collect) {
+  if (replaced_depth_ > 0) return;
+  if (slot->kind == NodeKind::AssignmentExpression) {
     js::Node* const assignment = slot;
     collect_vantle_property(properties, slot);
-    if (slot != assignment) walk_removed(assignment);
+    if (slot == assignment) return;
+    ++replaced_depth_;
+    visit_node(assignment);
+    --replaced_depth_;
   } else if (slot->kind == NodeKind::JSXElement) {
-    strip_style_elements(slot->as<js::JSXElement>()->children);
+    children_notes_.push_back(&slot->as<js::JSXElement>()->children);
   } else if (slot->kind == NodeKind::JSXFragment) {
-    strip_style_elements(slot->as<js::JSXFragment>()->children);
+    children_notes_.push_back(&slot->as<js::JSXFragment>()->children);
   }
 }
 

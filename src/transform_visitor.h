@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,26 +21,23 @@
 
 namespace vantle {
 
-enum class VisitMode : std::uint8_t { Collect = 0, StripAndRewrite = 1 };
-
-// The state of one transform call that its two walks over the program share: the first collects
-// imports, components, aliases and styles; the second removes `Style` elements and rewrites class names
-// in function bodies, then the initialisers of the variables used as class values.
-//
-// Each walk also notes, per function body, the nodes in it that a pass acts on (Style elements in the
-// first, class-name sites in the second), and `finish_pass` acts on them body by body, outer bodies
-// first: that is the order of a walk per body, without walking a nested function once more for each
-// body around it.
+// The state of one transform call. One walk over the program collects imports, components, aliases and
+// styles, and notes per function body the nodes that the later steps act on: Style elements, class-name
+// sites, JSX children lists that may hold Style elements, variable declarations. `finish_walk` gives
+// each component its Style elements; once the styles are compiled, `rewrite` removes the Style elements
+// and rewrites class names body by body, outer bodies first, then the initialisers of the variables
+// used as class values. That is the order of a walk per body, without walking a nested function once
+// more for each body around it, nor the program a second time.
 class TransformVisitor : public js::Visitor {
  public:
   // `class_name_list` is the call's option, absent when not given.
   TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
                    const std::optional<std::vector<std::string>>& class_name_list);
 
-  // Sets the mode for the next walk over the top-level statements.
-  void start_pass(VisitMode mode);
-  // Completes the walk's work on the bodies it noted.
-  void finish_pass();
+  // After the walk over the top-level statements: fills `component_styles`.
+  void finish_walk();
+  // After `class_name_maps` is filled: removes the Style elements and rewrites the class names.
+  void rewrite();
 
   void visit_expression(js::Node*& slot) override;
   void visit_function(js::Function& function) override;
@@ -52,25 +50,29 @@ class TransformVisitor : public js::Visitor {
   void visit_jsx_attribute(js::JSXAttribute& attribute) override;
   void visit_call_expression(js::CallExpression& call) override;
 
-  // Whether a walk skipped a subtree nested beyond the depth limit.
+  // Whether the walk skipped a subtree nested beyond the depth limit.
   bool too_deep() const { return depth_exceeded(); }
 
-  // Filled by the first walk.
+  // Filled by the walk and `finish_walk`.
   VantlePropertyCollector properties;
   ComponentStyles component_styles;
-  // Filled between the first and the second walk.
+  // Filled between `finish_walk` and `rewrite`.
   std::unordered_map<ComponentKey, ClassNameMap> class_name_maps;
 
  private:
-  // A function body met by the walk: the nodes noted in it are `noted_[first_noted, end_noted)`, those
-  // of the functions nested in it included.
+  // A range of one of the lists of noted nodes.
+  struct NoteRange {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+  };
+  // A function body met by the walk, with the nodes noted in it (those of nested functions included).
   struct WalkedBody {
     ComponentKey key;
     const js::FunctionBody* body;
     std::optional<ComponentKey> enclosing_class;
     std::uint32_t style_symbol_count;  // the Style imports met before the function
-    std::uint32_t first_noted = 0;
-    std::uint32_t end_noted = 0;
+    NoteRange elements;                // in element_notes_
+    NoteRange sites;                   // in site_notes_
   };
   // The Style elements of a function body: their starts and pieces, in document order.
   struct StyleElements {
@@ -81,12 +83,10 @@ class TransformVisitor : public js::Visitor {
   void check_style_import(const js::ImportDeclaration& declaration);
   template <class Walk>
   void walk_function_with_body(ComponentKey function_start, const js::FunctionBody* body, Walk walk);
-  void note(js::Node& node) { noted_.push_back(&node); }
-  // Walks a subtree that the walk takes out of the tree, for what the bodies around it note there.
-  void walk_removed(js::Node* node);
-  void strip_style_elements(js::NodeList<js::Node>& children);
-  void assign_style_elements();
   StyleElements style_elements(const WalkedBody& body) const;
+  void remove_style_elements_from_tree();
+  // Whether an offset lies in a removed Style element.
+  bool is_removed(js::SourceOffset offset) const;
   void rewrite_class_names();
   void record_aliases(const js::VariableDeclaration& declaration);
   void register_declarators(const js::VariableDeclaration& declaration);
@@ -95,7 +95,6 @@ class TransformVisitor : public js::Visitor {
   // The class-name map of a function: its class's map when it lies in a class, else its own.
   const ClassNameMap* lookup_component_classes(ComponentKey key) const;
 
-  VisitMode mode_ = VisitMode::Collect;
   const js::ScopeAnalysis& scope_;
   std::shared_ptr<const ClassAttributeMatcher> class_attributes_;
   std::optional<ComponentKey> current_class_;
@@ -107,17 +106,20 @@ class TransformVisitor : public js::Visitor {
   std::vector<ClassReference> class_references_;
   RewriteContext rewrite_context_;
 
-  // The current walk's notes, in walk order: function bodies, and the nodes of interest in them (JSX
-  // elements that may be Style elements in the first walk, class-name sites in the second).
+  // The walk's notes, in walk order.
   std::vector<WalkedBody> walked_bodies_;
-  std::vector<std::uint32_t> open_bodies_;  // indices into walked_bodies_ of the functions being walked
-  std::vector<js::Node*> noted_;
-  // The second walk's variable declarations, for the initialisers of class values.
-  std::vector<js::VariableDeclaration*> declarations_;
-  // Above zero inside a subtree the walk takes out of the tree (a style property's assignment, a Style
-  // element): a walk per body, made before the change, would have seen what it notes, and nothing else
-  // there is acted on.
-  std::uint32_t removed_depth_ = 0;
+  std::vector<std::uint32_t> open_bodies_;      // indices into walked_bodies_ of the functions being walked
+  std::vector<js::JSXElement*> element_notes_;  // elements whose name may name Style
+  std::vector<js::Node*> site_notes_;           // class attributes, and calls of a plain name
+  // The children lists of JSX elements and fragments in expression positions, where Style elements are
+  // removed from.
+  std::vector<js::NodeList<js::Node>*> children_notes_;
+  std::vector<js::VariableDeclaration*> declaration_notes_;
+  // Above zero inside a style property's assignment, which the walk replaces: a walk of a body around
+  // it, made before the replacement, would have met its Style elements; nothing else there counts.
+  std::uint32_t replaced_depth_ = 0;
+  // The removed Style elements: start -> end.
+  std::map<js::SourceOffset, js::SourceOffset> removed_ranges_;
 };
 
 }  // namespace vantle

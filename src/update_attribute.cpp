@@ -58,9 +58,10 @@ void ClassNameRewriter::rewrite_class_template(js::TemplateLiteral& template_lit
 }
 
 js::SymbolIndex ClassNameRewriter::resolve_symbol_alias(js::SymbolIndex symbol) const {
+  auto next = context_.aliases.find(symbol);
+  if (next == context_.aliases.end()) return symbol;  // most names are no alias: no set to build
   std::unordered_set<js::SymbolIndex> visited{symbol};
-  for (auto next = context_.aliases.find(symbol); next != context_.aliases.end();
-       next = context_.aliases.find(symbol)) {
+  for (; next != context_.aliases.end(); next = context_.aliases.find(symbol)) {
     if (!visited.insert(next->second).second) break;
     symbol = next->second;
   }

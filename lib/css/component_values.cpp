@@ -11,6 +11,8 @@ namespace {
 
 // What a block buffer holds before it first grows: enough for most blocks of a small sheet.
 constexpr std::size_t kFirstBlockCapacity = 16;
+// Emptied {} blocks kept for reuse: enough for the blocks of a typical rule.
+constexpr std::size_t kMaxSpareBlocks = 16;
 
 // Fills `value` (freshly made, in place in its list) from `token`.
 void convert(const Token& token, Value& value) {
@@ -141,7 +143,6 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   convert(token, value);
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
-    tokenizer_.enter_block();
     // The contents are gathered in a buffer kept for this depth: one allocation per block instead of one
     // per growth step.
     if (scratch_.size() <= depth) {
@@ -149,13 +150,17 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
       scratch_[depth].reserve(kFirstBlockCapacity);
     }
     ValueList& buffer = scratch_[depth];
-    value.end_offset = read_block(buffer, depth + 1);
+    value.end_offset = read_block(buffer, depth + 1, closer_of(token.kind));
     if (token.kind == TokenKind::OpenCurly) {
       // The parser takes a {} block apart soon after (its rules and declarations move out): the block
       // keeps the buffer itself, and a new buffer gets the room of this block, which its next sibling
       // most likely needs too.
       const std::size_t size = buffer.size();
       value.children.swap(buffer);
+      if (!spare_blocks_.empty()) {
+        buffer.swap(spare_blocks_.back());
+        spare_blocks_.pop_back();
+      }
       buffer.reserve(std::max(size, kFirstBlockCapacity));
     } else {
       // Function and other blocks stay in declaration values: they get a vector of their exact size.
@@ -163,15 +168,14 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
       std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
       buffer.clear();
     }
-    tokenizer_.leave_block();
   }
   return true;
 }
 
-uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth) {
+uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth, TokenKind closer) {
   while (true) {
-    Token token = tokenizer_.next();
-    if (token.kind == TokenKind::EndOfInput) return token.start;
+    Token token = tokenizer_.read();
+    if (token.kind == TokenKind::EndOfInput || token.kind == closer) return token.start;
     read_value(token, out, depth);
   }
 }
@@ -180,7 +184,7 @@ bool ComponentValueReader::read_rule(ValueList& out) {
   bool at_rule = false;
   bool significant = false;
   while (true) {
-    Token token = tokenizer_.next();
+    Token token = tokenizer_.read();
     if (token.kind == TokenKind::EndOfInput) return !out.empty();
     if (!read_value(token, out, 0)) continue;
     if (!significant && token.kind != TokenKind::Whitespace) {
@@ -188,6 +192,16 @@ bool ComponentValueReader::read_rule(ValueList& out) {
       at_rule = token.kind == TokenKind::AtKeyword;
     }
     if (token.kind == TokenKind::OpenCurly || (at_rule && token.kind == TokenKind::Semicolon)) return true;
+  }
+}
+
+void ComponentValueReader::recycle_blocks(ValueList& values) {
+  for (Value& value : values) {
+    if (spare_blocks_.size() == kMaxSpareBlocks) return;
+    if (value.kind != ValueKind::CurlyBlock) continue;
+    recycle_blocks(value.children);  // rules nested in an at-rule's block; the depth is bounded
+    value.children.clear();
+    spare_blocks_.push_back(std::move(value.children));
   }
 }
 

@@ -26,7 +26,7 @@ void check_value_tokens(std::span<const Value> tokens) {
       case ValueKind::CloseCurly:
         fail("Unexpected token " + describe_token(token), token.offset);
       default:
-        check_value_tokens(token.children);
+        if (!token.children.empty()) check_value_tokens(token.children);
     }
   }
 }

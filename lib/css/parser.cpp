@@ -683,6 +683,7 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
     sheet.rules.reserve(8);
     while (reader.read_rule(items)) {
       parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
+      reader.recycle_blocks(items);
       items.clear();
     }
     lower_nesting(sheet);

@@ -206,6 +206,18 @@ Token Tokenizer::next() {
   return token;
 }
 
+Token Tokenizer::read() {
+  Token token;
+  if (has_peeked_) {
+    token = peeked_;
+    reset(after_peek_);
+  } else {
+    scan(token);
+  }
+  opened_ = TokenKind::EndOfInput;
+  return token;
+}
+
 Token Tokenizer::peek() {
   if (!has_peeked_) {
     const Checkpoint before = checkpoint();
@@ -476,7 +488,8 @@ void Tokenizer::append_escape() {
 std::string_view Tokenizer::scan_name() {
   const std::uint32_t begin = pos_;
   while (pos_ < source_.size() && kPlainNameBytes[static_cast<unsigned char>(source_[pos_])]) ++pos_;
-  if (byte(pos_) != 0 && !valid_escape_at(pos_)) return source_.substr(begin, pos_ - begin);
+  const int stop = byte(pos_);
+  if (stop != 0 && (stop != '\\' || !valid_escape_at(pos_))) return source_.substr(begin, pos_ - begin);
   // Slow path: escapes and NUL bytes make the value differ from the source text.
   scratch_.assign(source_.substr(begin, pos_ - begin));
   while (true) {

@@ -124,6 +124,10 @@ class Tokenizer {
   Token next();
   // The token next() would return, without consuming it.
   Token peek();
+  // The next token of the input, comments and white space included, for readers that follow the blocks
+  // themselves: close tokens come back as they are, and the block structure of next() is not kept (a
+  // peeked token still comes first). EndOfInput at the end.
+  Token read();
 
   // Right after next() returned a token that opens a block: read that block's contents from now on.
   void enter_block();

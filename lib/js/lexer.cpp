@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
+#include "lib/util/thread_spare.h"
 #include "lib/util/unicode_props.h"
 #include "lib/util/utf8.h"
 
@@ -267,7 +268,8 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
       size_(static_cast<std::uint32_t>(source.size())),
       arena_(arena),
       diagnostics_(diagnostics),
-      html_comments_(html_comments) {
+      html_comments_(html_comments),
+      comments_(util::take_thread_spare<Lexer, std::vector<Comment>>()) {
   if (size_ >= 2 && source_[0] == '#' && source_[1] == '!') {
     std::uint32_t end = 2;
     while (end < size_ && source_[end] != '\n' && source_[end] != '\r' &&
@@ -277,6 +279,10 @@ Lexer::Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnosti
     hashbang_ = source_.substr(0, end);
     pos_ = end;
   }
+}
+
+Lexer::~Lexer() {
+  util::give_back_thread_spare<Lexer>(std::move(comments_));
 }
 
 void Lexer::restore(const State& state) {
@@ -310,28 +316,17 @@ void Lexer::scan_next() {
   scan_token();
 }
 
-const Token& Lexer::peek() {
-  if (!has_peeked_) {
-    Token current = token_;
-    std::uint32_t pos = pos_;
-    peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
-    scan_next();
-    peeked_ = token_;
-    peeked_pos_ = pos_;
-    token_ = current;
-    pos_ = pos;
-    has_peeked_ = !diagnostics_.fatal;
-    if (diagnostics_.fatal) return token_;
-  }
-  return peeked_;
-}
-
-bool Lexer::arrow_may_follow() const {
-  if (has_peeked_) return peeked_.kind == TokenKind::Arrow;
-  std::uint32_t p = pos_;
-  while (p < size_ && (source_[p] == ' ' || source_[p] == '\t')) ++p;
-  unsigned char c = at(p);
-  return c == '=' || (p < size_ && (kCharClasses[c] & kTrivia));
+const Token& Lexer::scan_peeked() {
+  Token current = token_;
+  std::uint32_t pos = pos_;
+  peeked_comment_base_ = static_cast<std::uint32_t>(comments_.size());
+  scan_next();
+  peeked_ = token_;
+  peeked_pos_ = pos_;
+  token_ = current;
+  pos_ = pos;
+  has_peeked_ = !diagnostics_.fatal;
+  return has_peeked_ ? peeked_ : token_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
@@ -383,7 +378,9 @@ void Lexer::skip_block_comment() {
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(text[p]);
     if (c == ' ') {
-      p = static_cast<std::uint32_t>(skip_spaces(text, p + 1, size_));
+      // Mostly a single space between tokens; runs are indentation.
+      ++p;
+      if (p < size_ && text[p] == ' ') p = static_cast<std::uint32_t>(skip_spaces(text, p + 1, size_));
       continue;
     }
     if (!(kCharClasses[c] & kTrivia)) break;
@@ -392,7 +389,13 @@ void Lexer::skip_block_comment() {
       ++p;
       continue;
     }
-    if (c == '\t' || c == '\v' || c == '\f') {
+    if (c == '\t') {
+      // Indentation.
+      do ++p;
+      while (p < size_ && text[p] == '\t');
+      continue;
+    }
+    if (c == '\v' || c == '\f') {
       ++p;
       continue;
     }
@@ -436,7 +439,7 @@ bool Lexer::skip_other_trivia() {
   }
 }
 
-void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
+[[gnu::always_inline]] inline void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   token_.kind = kind;
   pos_ += length;
   token_.end = pos_;
@@ -559,7 +562,7 @@ void Lexer::punctuator(TokenKind kind, std::uint32_t length) {
   fail(pos_, "Invalid character");
 }
 
-void Lexer::scan_identifier(std::uint32_t start) {
+[[gnu::always_inline]] inline void Lexer::scan_identifier(std::uint32_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(source_.data());
   auto p = static_cast<std::uint32_t>(skip_ascii_identifier_part(source_.data(), start + 1, size_));
   if (p < size_ && (text[p] == '\\' || text[p] >= 0x80)) return scan_identifier_slow(start, p);
@@ -1150,11 +1153,9 @@ void Lexer::split_less() {
   token_.end = pos_;
 }
 
-void Lexer::extend_jsx_identifier() {
+void Lexer::extend_dashed_name() {
   drop_peeked();
-  if (!is_identifier_name(token_.kind)) return;
   std::uint32_t p = token_.end;
-  if (at(p) != '-') return;
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(source_[p]);
     if (c == '-' || (kCharClasses[c] & kIdPart)) {
@@ -1222,14 +1223,11 @@ void Lexer::next_jsx_child() {
   unsigned char c = static_cast<unsigned char>(source_[pos_]);
   if (c == '<') return punctuator(TokenKind::Less, 1);
   if (c == '{') return punctuator(TokenKind::LBrace, 1);
-  std::uint32_t p = pos_;
-  while (p < size_) {
-    unsigned char d = static_cast<unsigned char>(source_[p]);
-    if (d == '<' || d == '{') break;
-    if (d == '>') return fail(p, "Unexpected token '>' in JSX text; did you mean `{'>'}` or `&gt;`?");
-    if (d == '}') return fail(p, "Unexpected token '}' in JSX text; did you mean `{'}'}` or `&rbrace;`?");
-    ++p;
-  }
+  auto p = static_cast<std::uint32_t>(find_any_of_four(source_.data(), pos_, size_, '<', '{', '>', '}'));
+  if (p < size_ && source_[p] == '>')
+    return fail(p, "Unexpected token '>' in JSX text; did you mean `{'>'}` or `&gt;`?");
+  if (p < size_ && source_[p] == '}')
+    return fail(p, "Unexpected token '}' in JSX text; did you mean `{'}'}` or `&rbrace;`?");
   pos_ = p;
   token_.kind = TokenKind::JSXText;
   token_.end = p;

@@ -17,6 +17,9 @@ class Lexer {
  public:
   // `html_comments` enables `<!--` and `-->` comments (script goal only).
   Lexer(std::string_view source, util::Arena& arena, Diagnostics& diagnostics, bool html_comments);
+  ~Lexer();
+  Lexer(const Lexer&) = delete;
+  Lexer& operator=(const Lexer&) = delete;
 
   const Token& token() const { return token_; }
   TokenKind kind() const { return token_.kind; }
@@ -30,10 +33,17 @@ class Lexer {
     pos_ = peeked_pos_;
   }
   // The token after the current one, scanned once and kept until next() takes it.
-  const Token& peek();
-  // Whether the next token may be `=>`: false when the byte after the blanks that follow the current
-  // token starts neither it nor other trivia. Spares the look-ahead after most names.
-  bool arrow_may_follow() const;
+  const Token& peek() { return has_peeked_ ? peeked_ : scan_peeked(); }
+  // Whether the next token may be `=>` on the current token's line: false when the byte after the blanks
+  // that follow the current token starts neither it nor a block comment or another blank. Spares the
+  // look-ahead after most names.
+  bool arrow_may_follow() const {
+    if (has_peeked_) return peeked_.kind == TokenKind::Arrow;
+    std::uint32_t p = pos_;
+    while (p < size_ && (source_[p] == ' ' || source_[p] == '\t')) ++p;
+    unsigned char c = at(p);
+    return c == '=' || c == '/' || c >= 0x80 || c == '\v' || c == '\f';
+  }
 
   // The current `/` or `/=` token starts a regular expression: scan it whole.
   void rescan_as_regexp();
@@ -44,7 +54,9 @@ class Lexer {
   // The current `<<` or `<=` is split: its first `<` becomes the token.
   void split_less();
   // JSX: the current identifier name may go on with "-" parts (`data-id`).
-  void extend_jsx_identifier();
+  void extend_jsx_identifier() {
+    if (is_identifier_name(token_.kind) && at(token_.end) == '-') extend_dashed_name();
+  }
   // JSX: the current string token is an attribute value, which has no escapes.
   void rescan_jsx_string();
   // JSX: after `=` in a tag, scan the attribute value (a string there has no escapes).
@@ -80,6 +92,8 @@ class Lexer {
     has_peeked_ = false;
   }
   void scan_next();
+  const Token& scan_peeked();  // peek() when no token is peeked yet
+  void extend_dashed_name();   // extend_jsx_identifier() past the first "-"
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   void skip_trivia();

@@ -6,52 +6,6 @@
 
 namespace vantle::js {
 
-int binary_precedence(TokenKind k) {
-  switch (k) {
-    case TokenKind::Question2:
-      return 1;
-    case TokenKind::Pipe2:
-      return 2;
-    case TokenKind::Amp2:
-      return 3;
-    case TokenKind::Pipe:
-      return 4;
-    case TokenKind::Caret:
-      return 5;
-    case TokenKind::Amp:
-      return 6;
-    case TokenKind::Equal2:
-    case TokenKind::NotEqual:
-    case TokenKind::Equal3:
-    case TokenKind::NotEqual2:
-      return 7;
-    case TokenKind::Less:
-    case TokenKind::Greater:
-    case TokenKind::LessEqual:
-    case TokenKind::GreaterEqual:
-    case TokenKind::Instanceof:
-    case TokenKind::In:
-    case TokenKind::As:
-    case TokenKind::Satisfies:
-      return 8;
-    case TokenKind::ShiftLeft:
-    case TokenKind::ShiftRight:
-    case TokenKind::ShiftRight3:
-      return 9;
-    case TokenKind::Plus:
-    case TokenKind::Minus:
-      return 10;
-    case TokenKind::Star:
-    case TokenKind::Slash:
-    case TokenKind::Percent:
-      return 11;
-    case TokenKind::Star2:
-      return 12;
-    default:
-      return 0;
-  }
-}
-
 namespace {
 
 std::optional<UnaryOperator> unary_operator(TokenKind k) {
@@ -282,7 +236,7 @@ Node* Parser::parse_assignment() {
 
 Node* Parser::parse_conditional_expression() {
   SourceOffset s = start();
-  Node* test = parse_binary(0, parse_operand(), s);
+  Node* test = parse_binary_after(0, parse_operand(), s);
   if (failed() || !at(TokenKind::Question)) return test;
   return parse_conditional(test, s);
 }
@@ -351,10 +305,10 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
       }
       // Right-associative: each operator nests one level deeper.
       if (!enter()) return left;
-      right_operand = parse_binary(precedence - 1, parse_operand(), right_start);
+      right_operand = parse_binary_after(precedence - 1, parse_operand(), right_start);
       leave();
     } else {
-      right_operand = parse_binary(precedence, parse_operand(), right_start);
+      right_operand = parse_binary_after(precedence, parse_operand(), right_start);
     }
     if (failed()) return left;
     if (right_operand && right_operand->kind == NodeKind::PrivateIdentifier) {
@@ -463,16 +417,13 @@ Node* Parser::parse_update() {
   return parse_postfix_update(parse_left_hand_side(), s);
 }
 
-Node* Parser::parse_postfix_update(Node* expression, SourceOffset s) {
-  if (failed()) return expression;
-  if ((at(TokenKind::Plus2) || at(TokenKind::Minus2)) && !tok().newline_before()) {
-    auto* node = make<UpdateExpression>(NodeKind::UpdateExpression, s);
-    node->op = at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
-    node->argument = to_assignment_target(expression, true);
-    next();
-    return finish(node);
-  }
-  return expression;
+Node* Parser::parse_postfix_operator(Node* expression, SourceOffset s) {
+  if (failed() || tok().newline_before()) return expression;
+  auto* node = make<UpdateExpression>(NodeKind::UpdateExpression, s);
+  node->op = at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+  node->argument = to_assignment_target(expression, true);
+  next();
+  return finish(node);
 }
 
 Node* Parser::parse_left_hand_side() {
@@ -884,13 +835,13 @@ TemplateElement* Parser::make_template_element(bool tagged) {
   return e;
 }
 
-void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions) {
+void Parser::parse_template_parts(bool tagged, bool types, NodeList<Node>& substitutions) {
   TemplateElement* element = make_template_element(tagged);
   scratch_.push_back(element);
   bool tail = element->tail;
   next();
   while (!tail && !failed()) {
-    substitutions.push_back(types ? parse_type() : parse_expression());
+    substitutions.push_back(arena_, types ? parse_type() : parse_expression());
     if (failed()) break;
     if (!at(TokenKind::RBrace)) {
       unexpected();
@@ -908,13 +859,11 @@ void Parser::parse_template_parts(bool tagged, bool types, std::vector<Node*>& s
 Node* Parser::parse_template_literal(bool tagged) {
   auto* node = make<TemplateLiteral>(NodeKind::TemplateLiteral, start());
   std::size_t quasi_base = scratch_.size();
-  std::vector<Node*> expressions;
   std::uint32_t saved = context_;
   context_ &= ~kDisallowIn;
-  parse_template_parts(tagged, false, expressions);
+  parse_template_parts(tagged, false, node->expressions);
   context_ = (context_ & ~kDisallowIn) | (saved & kDisallowIn);
   node->quasis = list_from<TemplateElement>(quasi_base);
-  node->expressions.assign(arena_, expressions.data(), static_cast<std::uint32_t>(expressions.size()));
   return finish(node);
 }
 

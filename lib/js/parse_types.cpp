@@ -410,10 +410,8 @@ Node* Parser::parse_import_type(SourceOffset s) {
 Node* Parser::parse_template_literal_type() {
   auto* node = make<TSTemplateLiteralType>(NodeKind::TSTemplateLiteralType, start());
   std::size_t base = scratch_.size();
-  std::vector<Node*> types;
-  parse_template_parts(false, true, types);
+  parse_template_parts(false, true, node->types);
   node->quasis = list_from<TemplateElement>(base);
-  node->types.assign(arena_, types.data(), static_cast<std::uint32_t>(types.size()));
   return finish(node);
 }
 

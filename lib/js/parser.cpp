@@ -6,6 +6,7 @@
 #endif
 
 #include "lib/js/parser_impl.h"
+#include "lib/util/thread_spare.h"
 
 namespace vantle::js {
 namespace {
@@ -80,11 +81,20 @@ Parser::Parser(std::string_view source, SourceType type, util::Arena& arena)
       type_(type),
       arena_(arena),
       lexer_(source, arena, diagnostics_, !type.module && !type.typescript && !type.jsx),
-      track_names_(!type.typescript) {
+      scratch_(util::take_thread_spare<Parser, std::vector<Node*>>()),
+      name_scratch_(util::take_thread_spare<Parser, decltype(name_scratch_)>()),
+      track_names_(!type.typescript),
+      open_type_arguments_(util::take_thread_spare<Parser, std::vector<SourceOffset>>()) {
   if (track_names_) names_.push(ScopeKind::Function);
   context_ |= kTopLevel;
   if (type.module) context_ |= kStrict | kModule | kTopLevelAwait | kAwait;
   if (type.declaration_file) context_ |= kAmbient;
+}
+
+Parser::~Parser() {
+  util::give_back_thread_spare<Parser>(std::move(scratch_));
+  util::give_back_thread_spare<Parser>(std::move(name_scratch_));
+  util::give_back_thread_spare<Parser>(std::move(open_type_arguments_));
 }
 
 ParseResult Parser::run() {
@@ -166,14 +176,6 @@ void Parser::unexpected() {
   message += text(tok().start, tok().end);
   message += "'";
   error(start(), message);
-}
-
-TokenKind Parser::peek_kind() {
-  return lexer_.peek().kind;
-}
-
-Token Parser::peek() {
-  return lexer_.peek();
 }
 
 bool Parser::too_deep() {

@@ -13,7 +13,51 @@
 namespace vantle::js {
 
 // Binary operator precedence; 0 for tokens that are not binary operators.
-int binary_precedence(TokenKind k);
+constexpr int binary_precedence(TokenKind k) {
+  switch (k) {
+    case TokenKind::Question2:
+      return 1;
+    case TokenKind::Pipe2:
+      return 2;
+    case TokenKind::Amp2:
+      return 3;
+    case TokenKind::Pipe:
+      return 4;
+    case TokenKind::Caret:
+      return 5;
+    case TokenKind::Amp:
+      return 6;
+    case TokenKind::Equal2:
+    case TokenKind::NotEqual:
+    case TokenKind::Equal3:
+    case TokenKind::NotEqual2:
+      return 7;
+    case TokenKind::Less:
+    case TokenKind::Greater:
+    case TokenKind::LessEqual:
+    case TokenKind::GreaterEqual:
+    case TokenKind::Instanceof:
+    case TokenKind::In:
+    case TokenKind::As:
+    case TokenKind::Satisfies:
+      return 8;
+    case TokenKind::ShiftLeft:
+    case TokenKind::ShiftRight:
+    case TokenKind::ShiftRight3:
+      return 9;
+    case TokenKind::Plus:
+    case TokenKind::Minus:
+      return 10;
+    case TokenKind::Star:
+    case TokenKind::Slash:
+    case TokenKind::Percent:
+      return 11;
+    case TokenKind::Star2:
+      return 12;
+    default:
+      return 0;
+  }
+}
 
 // Context bits of the code being parsed; saved and restored around functions, classes and the like.
 enum Context : std::uint32_t {
@@ -50,6 +94,9 @@ struct LabelInfo {
 class Parser {
  public:
   Parser(std::string_view source, SourceType type, util::Arena& arena);
+  ~Parser();
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
   ParseResult run();
 
   // ---- core (parser.cpp)
@@ -86,8 +133,8 @@ class Parser {
   void error(SourceOffset offset, std::string_view message);
   void unexpected();
   bool failed() const { return diagnostics_.fatal; }
-  TokenKind peek_kind();
-  Token peek();
+  TokenKind peek_kind() { return lexer_.peek().kind; }
+  Token peek() { return lexer_.peek(); }
   // The kind and line break of the token after the current one, without copying it.
   TokenKind peek_kind_on_line(bool& newline_before) {
     const Token& t = lexer_.peek();
@@ -178,11 +225,20 @@ class Parser {
   Node* parse_assignment_with_in(bool allow_in);
   Node* parse_conditional(Node* test, SourceOffset start);
   Node* parse_binary(int min_precedence, Node* left, SourceOffset start);
+  // parse_binary() when an operator follows `left`: most operands stand alone.
+  Node* parse_binary_after(int min_precedence, Node* left, SourceOffset start) {
+    return binary_precedence(kind()) ? parse_binary(min_precedence, left, start) : left;
+  }
   Node* parse_operand();  // a unary expression, the operand of binary operators
   Node* parse_unary();
   Node* parse_unary_operation(SourceOffset s, UnaryOperator op);  // at the operator token
   Node* parse_update();
-  Node* parse_postfix_update(Node* expression, SourceOffset start);  // `expression++` / `expression--`
+  // `expression++` or `expression--`, else `expression` itself.
+  Node* parse_postfix_update(Node* expression, SourceOffset start) {
+    if (!at(TokenKind::Plus2) && !at(TokenKind::Minus2)) return expression;
+    return parse_postfix_operator(expression, start);
+  }
+  Node* parse_postfix_operator(Node* expression, SourceOffset start);  // at `++` or `--`
   Node* parse_left_hand_side();
   Node* parse_member_and_calls(Node* expression, SourceOffset start, bool no_call);
   Node* parse_primary();
@@ -199,7 +255,7 @@ class Parser {
   Node* parse_template_literal(bool tagged);
   TemplateElement* make_template_element(bool tagged);
   // The quasis (into scratch_) and substitutions, types or expressions, of a template.
-  void parse_template_parts(bool tagged, bool types, std::vector<Node*>& substitutions);
+  void parse_template_parts(bool tagged, bool types, NodeList<Node>& substitutions);
   Node* parse_new_expression();
   Node* parse_super();
   Node* parse_import_expression_or_meta(SourceOffset start);

@@ -8,111 +8,63 @@
 
 namespace vantle::js {
 
-namespace {
-
-constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
-char* write_vlq(char* out, int64_t value) {
-  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
-  while (rest >= 32) {
-    *out++ = base64_digits[(rest & 31) | 32];
-    rest >>= 5;
-  }
-  *out++ = base64_digits[rest];
-  return out;
-}
-
-// A hash of a short text from at most sixteen of its bytes and its length: identifiers differ mostly at
-// their ends, and equal hashes are told apart by comparing the texts.
-uint32_t name_hash(std::string_view name) {
-  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-  const char* p = name.data();
-  size_t n = name.size();
-  uint64_t a = 0, b = 0;
-  if (n >= 8) {
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + n - 8, 8);
-  } else if (n >= 4) {
-    uint32_t x, y;
-    std::memcpy(&x, p, 4);
-    std::memcpy(&y, p + n - 4, 4);
-    a = x;
-    b = y;
-  } else if (n > 0) {
-    a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-        (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
-  }
-  uint64_t h = (a ^ (n * k)) * k;
-  h = (h ^ b ^ (h >> 29)) * k;
-  return static_cast<uint32_t>(h >> 32);
-}
-
-}  // namespace
-
 void append_vlq(std::string& out, int64_t value) {
   char digits[16];
-  out.append(digits, write_vlq(digits, value) - digits);
+  out.append(digits, source_map_detail::write_vlq(digits, value) - digits);
 }
 
-void SourceMapBuilder::encode(const Segment& segment) {
-  const TextPosition& generated = segment.generated;
-  const TextPosition& original = segment.original;
-  uint32_t line_gap = generated.line - last_generated_.line;
-  // The line separators, a comma and four numbers of at most seven digits (deltas of 32-bit values).
-  size_t room = line_gap + 1 + 4 * 7;
-  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
-  char* out = mappings_.data() + mappings_size_;
-  if (line_gap != 0) {
-    if (line_gap == 1) {
-      *out = ';';  // the common case, without a call
-    } else {
-      std::memset(out, ';', line_gap);
-    }
-    out += line_gap;
-    last_generated_ = {generated.line, 0};
-  } else if (line_has_segment_) {
-    *out++ = ',';
+inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view name) {
+  const char* p = name.data();
+  size_t n = name.size();
+  NameKey key;
+  key.length = static_cast<uint32_t>(n);
+  if (n >= 8) {
+    std::memcpy(&key.head, p, 8);
+    std::memcpy(&key.tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    key.head = head;
+    key.tail = tail;
+  } else if (n > 0) {
+    key.head = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+               (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) | static_cast<unsigned char>(p[n - 1]);
   }
-  line_has_segment_ = true;
-  out = write_vlq(out, int64_t{generated.column} - last_generated_.column);
-  *out++ = 'A';  // the only source: delta 0
-  out = write_vlq(out, int64_t{original.line} - last_original_line_);
-  out = write_vlq(out, int64_t{original.column} - last_original_column_);
-  if (segment.name != no_name) {
-    out = write_vlq(out, int64_t{segment.name} - last_name_);
-    last_name_ = segment.name;
-  }
-  mappings_size_ = out - mappings_.data();
-  last_generated_ = generated;
-  last_original_line_ = original.line;
-  last_original_column_ = original.column;
+  return key;
+}
+
+inline size_t SourceMapBuilder::name_hash(const NameKey& key) {
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t h = (key.head ^ (key.length * k)) * k;
+  h = (h ^ key.tail ^ (h >> 29)) * k;
+  return static_cast<size_t>(h >> 32);
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  uint32_t hash = name_hash(name);
+  NameKey key = name_key(name);
   if (name_ends_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    uint64_t entry = slots_[slot];
-    if (entry == 0) {
+  for (size_t slot = name_hash(key) & mask;; slot = (slot + 1) & mask) {
+    NameSlot& entry = slots_[slot];
+    if (entry.index == 0) {
       name_text_.append(name);
       name_ends_.push_back(static_cast<uint32_t>(name_text_.size()));
-      slots_[slot] = (uint64_t{hash} << 32) | name_ends_.size();
-      return static_cast<uint32_t>(name_ends_.size() - 1);
+      entry = {key, static_cast<uint32_t>(name_ends_.size())};
+      return entry.index - 1;
     }
-    uint32_t index = static_cast<uint32_t>(entry) - 1;
-    if (static_cast<uint32_t>(entry >> 32) == hash && name_at(index) == name) return index;
+    if (entry.key == key && (name.size() <= 16 || name_at(entry.index - 1) == name)) return entry.index - 1;
   }
 }
 
 void SourceMapBuilder::grow_slots() {
-  std::vector<uint64_t> slots(slots_.empty() ? 256 : slots_.size() * 2, 0);
+  // Small files name a few dozen identifiers: the first table is small.
+  std::vector<NameSlot> slots(slots_.empty() ? 64 : slots_.size() * 2);
   size_t mask = slots.size() - 1;
-  for (uint64_t entry : slots_) {
-    if (entry == 0) continue;
-    size_t slot = (entry >> 32) & mask;
-    while (slots[slot] != 0) slot = (slot + 1) & mask;
+  for (const NameSlot& entry : slots_) {
+    if (entry.index == 0) continue;
+    size_t slot = name_hash(entry.key) & mask;
+    while (slots[slot].index != 0) slot = (slot + 1) & mask;
     slots[slot] = entry;
   }
   slots_ = std::move(slots);
@@ -132,75 +84,119 @@ SourceMap SourceMapBuilder::finish(std::string source_name,
   return map;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
+namespace {
+
+// The two bytes of each escaped byte's JSON escape ("\n"), or 0 for a byte written as it is; the other
+// control characters are written "\u00XX" (marked here by the 'u').
+constexpr std::array<uint16_t, 256> json_escapes = [] {
+  std::array<uint16_t, 256> table{};
+  auto set = [&](unsigned char c, char letter) { table[c] = '\\' | static_cast<uint16_t>(letter) << 8; };
+  for (int c = 0; c < 0x20; ++c) set(c, 'u');
+  set('\b', 'b');
+  set('\t', 't');
+  set('\n', 'n');
+  set('\f', 'f');
+  set('\r', 'r');
+  set('"', '"');
+  set('\\', '\\');
+  return table;
+}();
+
+bool needs_json_escape(char c) {
+  return json_escapes[static_cast<unsigned char>(c)] != 0;
+}
+
+// The index of the first byte of `text` that a JSON string must escape, or its size.
+size_t json_plain_prefix(std::string_view text) {
+  size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    size_t plain = json_plain_bytes16(text.data() + i);
+    if (plain != 16) return i + plain;
+  }
+  while (i < text.size() && !needs_json_escape(text[i])) ++i;
+  return i;
+}
+
+// Appends `text`, which starts with a byte to escape, escaped as in a JSON string.
+void append_json_escaped(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  // The letter after the backslash of each escaped byte ('u' for "\u00XX").
-  static constexpr std::array<char, 256> escapes = [] {
-    std::array<char, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = 'u';
-    table['\b'] = 'b';
-    table['\t'] = 't';
-    table['\n'] = 'n';
-    table['\f'] = 'f';
-    table['\r'] = 'r';
-    table['"'] = '"';
-    table['\\'] = '\\';
-    return table;
-  }();
-  // Written through a pointer, with room for the rest of the input as it is and one more word kept ahead
-  // at all times: a plain word is copied whole before its plain length is known, and only an escape
-  // (one byte in, up to six out) can use up the room.
+  // Written through a pointer, with room for the rest of the input as it is and sixteen bytes more kept
+  // ahead at all times: plain bytes are copied sixteen at a time before their count is known, and only an
+  // escape (one byte in, up to six out) uses up the room, by what it adds (`extra`). Indented code escapes
+  // about one byte in eight.
   const char* in = text.data();
   const char* in_end = in + text.size();
   size_t start = out.size();
-  out.resize(start + text.size() + text.size() / 16 + 16);
+  out.resize(start + text.size() + text.size() / 4 + 16);
+  size_t extra = 0, extra_room = out.size() - start - text.size() - 16;
   char* to = out.data() + start;
-  *to++ = '"';
   for (;;) {
-    while (in_end - in >= 8) {
-      uint64_t word = byte_scan_detail::load(in);
-      std::memcpy(to, &word, 8);
-      uint64_t marks = json_escape_marks(word);
-      if (marks) {
-        size_t plain = std::countr_zero(marks) / 8;
-        in += plain;
-        to += plain;
-        break;
-      }
-      in += 8;
-      to += 8;
-    }
-    while (in < in_end && escapes[static_cast<unsigned char>(*in)] == 0) *to++ = *in++;
-    if (in == in_end) break;
     // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
     do {
-      size_t used = to - out.data();
-      if (out.size() - used < static_cast<size_t>(in_end - in) + 16) {
-        out.resize(out.size() * 2);
+      if (extra + 8 > extra_room) {
+        size_t used = to - out.data();
+        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 8));
+        extra_room = out.size() - start - text.size() - 16;
         to = out.data() + used;
       }
+      if (*in == '\t' && in_end - in >= 8) {
+        // Up to eight tabs of indentation at once.
+        uint64_t others = byte_scan_detail::load(in) ^ (byte_scan_detail::ones * '\t');
+        size_t tabs = others ? static_cast<size_t>(std::countr_zero(others)) / 8 : 8;
+        std::memcpy(to, "\\t\\t\\t\\t\\t\\t\\t\\t", 16);
+        in += tabs;
+        to += 2 * tabs;
+        extra += tabs;
+        continue;
+      }
       unsigned char c = static_cast<unsigned char>(*in++);
-      char escape = escapes[c];
-      to[0] = '\\';
-      to[1] = escape;
-      if (escape != 'u') {
+      uint16_t escape = json_escapes[c];
+      std::memcpy(to, &escape, 2);
+      if ((escape >> 8) != 'u') {
         to += 2;
+        extra += 1;
       } else {
         const char digits[4] = {'0', '0', hex[c >> 4], hex[c & 15]};
         std::memcpy(to + 2, digits, 4);
         to += 6;
+        extra += 5;
       }
-    } while (in < in_end && escapes[static_cast<unsigned char>(*in)] != 0);
+    } while (in < in_end && needs_json_escape(*in));
+    // Then the plain bytes up to the next escape.
+    for (;;) {
+      if (in_end - in < 16) {
+        while (in < in_end && !needs_json_escape(*in)) *to++ = *in++;
+        break;
+      }
+      std::memcpy(to, in, 16);
+      size_t plain = json_plain_bytes16(in);
+      in += plain;
+      to += plain;
+      if (plain != 16) break;
+    }
+    if (in == in_end) break;
   }
-  *to++ = '"';
   out.resize(to - out.data());
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  // Names and most file paths need no escape: one scan tells, and the text is appended whole.
+  size_t plain = json_plain_prefix(text);
+  out.append(text.data(), plain);
+  if (plain != text.size()) append_json_escaped(out, text.substr(plain));
+  out += '"';
 }
 
 std::string source_map_json(const SourceMap& map) {
   std::string out;
   size_t content_size = 0;
   for (const auto& content : map.sources_content) content_size += content ? content->size() : 4;
-  out.reserve(64 + map.mappings.size() + content_size + content_size / 8 + map.names.size() * 12);
+  // Escaping takes room for a quarter more of the content (indented code grows by about an eighth); a name
+  // takes about twelve bytes.
+  out.reserve(64 + map.mappings.size() + content_size + content_size / 4 + map.names.size() * 12);
   auto append_list = [&](const auto& items, auto append_item) {
     out += '[';
     for (size_t i = 0; i < items.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,11 +60,24 @@ class SourceMapBuilder {
     uint32_t start = index == 0 ? 0 : name_ends_[index - 1];
     return std::string_view(name_text_.data() + start, name_ends_[index] - start);
   }
-  std::string name_text_;            // the names one after another (compact, for the lookups' caches)
+  std::string name_text_;            // the names one after another
   std::vector<uint32_t> name_ends_;  // where each name ends in `name_text_`
-  // Open addressing over the names: a slot holds a name's hash (high half) and index plus one (low half);
-  // 0 when empty.
-  std::vector<uint64_t> slots_;
+  // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
+  // most names are told apart without reading their text.
+  struct NameKey {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint32_t length = 0;
+    bool operator==(const NameKey&) const = default;
+  };
+  static NameKey name_key(std::string_view name);
+  static size_t name_hash(const NameKey& key);
+  // Open addressing over the names; `index` is the name's index plus one, 0 in an empty slot.
+  struct NameSlot {
+    NameKey key;
+    uint32_t index = 0;
+  };
+  std::vector<NameSlot> slots_;
   TextPosition last_generated_;
   int64_t last_original_line_ = 0;
   int64_t last_original_column_ = 0;
@@ -79,5 +93,58 @@ std::string source_map_json(const SourceMap& map);
 
 // Appends `text` as a JSON string (with its quotes).
 void append_json_string(std::string& out, std::string_view text);
+
+namespace source_map_detail {
+
+constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
+inline char* write_vlq(char* out, int64_t value) {
+  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  while (rest >= 32) {
+    *out++ = base64_digits[(rest & 31) | 32];
+    rest >>= 5;
+  }
+  *out++ = base64_digits[rest];
+  return out;
+}
+
+}  // namespace source_map_detail
+
+// Defined here for the writer's mapping path, which runs it for every segment, to inline it.
+inline void SourceMapBuilder::encode(const Segment& segment) {
+  const TextPosition& generated = segment.generated;
+  const TextPosition& original = segment.original;
+  uint32_t line_gap = generated.line - last_generated_.line;
+  // The line separators or a comma, the source index and four numbers of at most seven digits (deltas of
+  // 32-bit values).
+  size_t room = line_gap + 1 + 1 + 4 * 7;
+  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
+  char* out = mappings_.data() + mappings_size_;
+  if (line_gap != 0) {
+    if (line_gap == 1) {
+      *out = ';';  // the common case, without a call
+    } else {
+      std::memset(out, ';', line_gap);
+    }
+    out += line_gap;
+    last_generated_ = {generated.line, 0};
+  } else if (line_has_segment_) {
+    *out++ = ',';
+  }
+  line_has_segment_ = true;
+  out = source_map_detail::write_vlq(out, int64_t{generated.column} - last_generated_.column);
+  *out++ = 'A';  // the only source: delta 0
+  out = source_map_detail::write_vlq(out, int64_t{original.line} - last_original_line_);
+  out = source_map_detail::write_vlq(out, int64_t{original.column} - last_original_column_);
+  if (segment.name != no_name) {
+    out = source_map_detail::write_vlq(out, int64_t{segment.name} - last_name_);
+    last_name_ = segment.name;
+  }
+  mappings_size_ = out - mappings_.data();
+  last_generated_ = generated;
+  last_original_line_ = original.line;
+  last_original_column_ = original.column;
+}
 
 }  // namespace vantle::js

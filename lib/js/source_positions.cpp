@@ -77,21 +77,113 @@ bool TextWalk::walk_slowly(std::string_view text, size_t end) {
   size_t terminator = line_terminator_length(text, offset);
   if (terminator == 0) {
     at.column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[offset]));
-    line_ascii = false;
     ++offset;
     return true;
   }
   if (offset + terminator > end) return false;
   offset += terminator;
   at = {at.line + 1, 0};
-  line_start = offset;
-  line_ascii = true;
   return true;
 }
 
-TextPosition SourcePositions::behind(uint32_t offset) {
-  if (!index_) index_.emplace(text_);
-  return index_->position(offset);
+SourcePositions::SourcePositions(std::string_view text) : text_(text) {
+  // Written through a pointer, with room for a step's line starts kept ahead.
+  std::vector<uint32_t>& starts = line_starts_;
+  starts.resize(text.size() / 32 + 18);
+  uint32_t* out = starts.data() + 1;  // the first line starts at 0
+  uint32_t* out_end = starts.data() + starts.size() - 17;
+  auto line_now = [&] { return static_cast<uint32_t>(out - starts.data() - 1); };
+  auto mark_non_ascii = [&] {
+    if (non_ascii_lines_.empty() || non_ascii_lines_.back() != line_now())
+      non_ascii_lines_.push_back(line_now());
+  };
+  const char* data = text.data();
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    if (out >= out_end) {
+      size_t used = out - starts.data();
+      starts.resize(starts.size() * 2);
+      out = starts.data() + used;
+      out_end = starts.data() + starts.size() - 17;
+    }
+    // Sixteen bytes a step up to a CR or a non-ASCII byte, then that byte alone: every line feed starts a
+    // line. The last bytes are looked at through a copy padded with plain bytes.
+    if (size - i >= 16) {
+      LineStops stops = line_stops16(data + i);
+      if (stops.others == 0) {
+        for (unsigned feeds = stops.line_feeds; feeds != 0; feeds &= feeds - 1) {
+          *out++ = static_cast<uint32_t>(i + std::countr_zero(feeds) + 1);
+        }
+        i += 16;
+        continue;
+      }
+    }
+    size_t step = 16;
+    LineStops stops;
+    if (size - i >= 16) {
+      stops = line_stops16(data + i);
+    } else {
+      step = size - i;
+      char tail[16] = {};
+      stops = line_stops16(static_cast<const char*>(std::memcpy(tail, data + i, step)));
+    }
+    size_t plain = std::min<size_t>(step, std::countr_zero(stops.others | 0x10000u));
+    for (unsigned feeds = stops.line_feeds & ((1u << plain) - 1); feeds != 0; feeds &= feeds - 1) {
+      *out++ = static_cast<uint32_t>(i + std::countr_zero(feeds) + 1);
+    }
+    i += plain;
+    if (plain == step) continue;
+    size_t terminator = line_terminator_length(text, i);
+    if (terminator == 0) {
+      mark_non_ascii();
+      ++i;
+      continue;
+    }
+    if (terminator == 3) mark_non_ascii();  // U+2028 and U+2029 are non-ASCII bytes of the line they end
+    i += terminator;
+    *out++ = static_cast<uint32_t>(i);
+  }
+  starts.resize(out - starts.data());
+  starts.push_back(static_cast<uint32_t>(size) + 1);  // past every offset: each line has a next start
+  line_length_ = starts[1];
+  line_ascii_ = non_ascii_lines_.empty() || non_ascii_lines_[0] != 0;
+}
+
+void SourcePositions::find_line(uint32_t offset) {
+  const uint32_t* starts = line_starts_.data();
+  const uint32_t* end = starts + line_starts_.size();
+  uint32_t line = line_;
+  if (offset >= line_start_) {
+    // Mostly the next line or one shortly after: a few steps, else a search.
+    ++line;
+    for (int steps = 0; steps < 3 && starts[line + 1] <= offset; ++steps) ++line;
+    if (starts[line + 1] <= offset)
+      line = static_cast<uint32_t>(std::upper_bound(starts + line, end, offset) - starts) - 1;
+  } else {
+    line = static_cast<uint32_t>(std::upper_bound(starts, starts + line, offset) - starts) - 1;
+    next_non_ascii_ = static_cast<uint32_t>(
+        std::lower_bound(non_ascii_lines_.begin(), non_ascii_lines_.end(), line) - non_ascii_lines_.begin());
+  }
+  while (next_non_ascii_ < non_ascii_lines_.size() && non_ascii_lines_[next_non_ascii_] < line)
+    ++next_non_ascii_;
+  line_ = line;
+  line_start_ = starts[line];
+  line_length_ = starts[line + 1] - line_start_;
+  line_ascii_ = next_non_ascii_ == non_ascii_lines_.size() || non_ascii_lines_[next_non_ascii_] != line;
+  counted_offset_ = line_start_;
+  counted_column_ = 0;
+}
+
+uint32_t SourcePositions::non_ascii_column(uint32_t offset) {
+  if (offset < counted_offset_) {
+    if (!index_) index_.emplace(text_);
+    return index_->position(offset).column;
+  }
+  for (; counted_offset_ < offset; ++counted_offset_) {
+    counted_column_ += utf16_units_of_lead_byte(static_cast<unsigned char>(text_[counted_offset_]));
+  }
+  return counted_column_;
 }
 
 }  // namespace vantle::js

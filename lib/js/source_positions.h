@@ -63,8 +63,6 @@ class LineIndex {
 struct TextWalk {
   size_t offset = 0;
   TextPosition at;  // the position of `offset`
-  size_t line_start = 0;
-  bool line_ascii = true;  // no non-ASCII byte between line_start and offset
 
   // Walks to `end` (at most the text's size), sixteen bytes a step while they hold no CR and no non-ASCII
   // byte. Stops early at a line terminator that ends after `end`.
@@ -92,8 +90,6 @@ struct TextWalk {
       uint32_t lines = 0;
       for (; feeds != 0; feeds &= feeds - 1) ++lines;  // mostly one; std::popcount is a call without POPCNT
       at = {at.line + lines, static_cast<uint32_t>(plain - after_last)};
-      line_start = offset + after_last;
-      line_ascii = true;
     }
     offset += plain;
     return plain;
@@ -102,31 +98,39 @@ struct TextWalk {
   bool walk_slowly(std::string_view text, size_t end);
 };
 
-// The same answers as LineIndex for lookups that mostly move forward, as the printer's do: a cursor walks
-// the text once, counting lines and columns on the way, so that a lookup costs the bytes it passes. A
-// lookup behind the cursor's line goes to a LineIndex, built on the first such lookup.
+// The same answers as LineIndex for lookups that mostly move forward, as the printer's do, at less cost
+// per lookup: one pass over the text records where its lines start and which hold non-ASCII bytes; a lookup
+// on the line of the one before (or one of the next few lines) is then plain arithmetic. Columns on non-ASCII
+// lines are counted forward from the previous lookup on the line; one behind it goes to a LineIndex, built
+// on the first such lookup.
 class SourcePositions {
  public:
-  explicit SourcePositions(std::string_view text) : text_(text) {}
+  explicit SourcePositions(std::string_view text);
 
-  // `offset` is clamped to the text's length. An offset inside a line terminator answers the position of
-  // the terminator.
+  // `offset` is clamped to the text's length.
   TextPosition position(uint32_t offset) {
-    if (offset >= walk_.offset) {
-      walk_.walk_to(text_, offset);
-      return walk_.at;
-    }
-    if (offset >= walk_.line_start && walk_.line_ascii) {
-      return {walk_.at.line, static_cast<uint32_t>(offset - walk_.line_start)};
-    }
-    return behind(offset);
+    offset = std::min(offset, static_cast<uint32_t>(text_.size()));
+    if (offset - line_start_ >= line_length_) find_line(offset);  // also when `offset` is before the line
+    if (line_ascii_) return {line_, offset - line_start_};
+    return {line_, non_ascii_column(offset)};
   }
 
  private:
-  TextPosition behind(uint32_t offset);
+  void find_line(uint32_t offset);
+  uint32_t non_ascii_column(uint32_t offset);
 
   std::string_view text_;
-  TextWalk walk_;
+  std::vector<uint32_t> line_starts_;      // and one past the text's end
+  std::vector<uint32_t> non_ascii_lines_;  // ascending
+  uint32_t next_non_ascii_ = 0;            // the first of them not before the previous lookup's line
+  // The line of the previous lookup.
+  uint32_t line_ = 0;
+  uint32_t line_start_ = 0;
+  uint32_t line_length_ = 0;  // to the next line's start (terminator included), or past the text's end
+  bool line_ascii_ = true;
+  // On a non-ASCII line: the previous lookup's offset and column.
+  uint32_t counted_offset_ = 0;
+  uint32_t counted_column_ = 0;
   std::optional<LineIndex> index_;
 };
 

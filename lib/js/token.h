@@ -214,9 +214,11 @@ struct Token {
   SourceOffset end = 0;
   // Identifiers: the name (escapes decoded). Strings and templates: the cooked value. Regexps: pattern.
   std::string_view value;
-  // Templates: the raw text (line terminators normalised). Regexps: the flags.
-  std::string_view raw;
-  double number = 0;  // numbers only
+  union {
+    // Templates: the raw text (line terminators normalised). Regexps: the flags.
+    std::string_view raw{};
+    double number;  // numbers only
+  };
 
   bool newline_before() const { return flags & kNewlineBefore; }
   bool escaped() const { return flags & kEscaped; }

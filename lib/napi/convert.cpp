@@ -137,11 +137,20 @@ HostResult<std::string> js_to_string(napi_env env, napi_value value) {
 }
 
 HostResult<napi_value> make_host_string(napi_env env, std::string_view text) {
+  // The host copies Latin-1 and UTF-16 texts as they stand, where it decodes UTF-8 one byte at a time: an
+  // ASCII text is its own Latin-1 form, and other texts are decoded here. Only long texts go to the host's
+  // decoder, which needs no second copy of them.
+  constexpr std::size_t kLongText = std::size_t{1} << 20;
   napi_value value = nullptr;
-  // An ASCII text is its own Latin-1 form, which the host copies as it stands instead of decoding it.
-  const napi_status status = util::is_ascii(text)
-                                 ? napi_create_string_latin1(env, text.data(), text.size(), &value)
-                                 : napi_create_string_utf8(env, text.data(), text.size(), &value);
+  napi_status status = napi_ok;
+  if (util::is_ascii(text)) {
+    status = napi_create_string_latin1(env, text.data(), text.size(), &value);
+  } else if (text.size() > kLongText) {
+    status = napi_create_string_utf8(env, text.data(), text.size(), &value);
+  } else {
+    const std::unique_ptr<char16_t[]> units(new char16_t[text.size()]);
+    status = napi_create_string_utf16(env, units.get(), util::utf16_from_utf8(text, units.get()), &value);
+  }
   if (status != napi_ok) return host_error(status, "Failed to turn a text into a host string");
   return value;
 }

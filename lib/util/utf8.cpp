@@ -1,5 +1,8 @@
 #include "lib/util/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vantle::util {
 
 char32_t decode_utf8(std::string_view text, std::size_t& pos, bool allow_surrogates) {
@@ -84,6 +87,41 @@ bool is_low_surrogate(char32_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Decodes the sequence that starts with the non-ASCII byte at `pos` and advances `pos` past the bytes it
+// took: all of a valid sequence, or of an invalid one every byte up to the first that cannot continue it
+// (that byte starts the next sequence).
+char32_t decode_sequence(std::string_view text, std::size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos++]);
+  std::size_t continuations = 0;
+  char32_t c = 0;
+  // The range of the first continuation byte, which rules out overlong forms, surrogates and values
+  // above U+10FFFF.
+  unsigned char lower = 0x80;
+  unsigned char upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuations = 1, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuations = 2, c = lead & 0x0F;
+    if (lead == 0xE0) lower = 0xA0;
+    if (lead == 0xED) upper = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuations = 3, c = lead & 0x07;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;
+  } else {
+    return kReplacementCharacter;
+  }
+  for (; continuations > 0; --continuations) {
+    if (pos == text.size()) return kReplacementCharacter;
+    const auto next = static_cast<unsigned char>(text[pos]);
+    if (next < lower || next > upper) return kReplacementCharacter;
+    c = c << 6 | (next & 0x3F);
+    lower = 0x80, upper = 0xBF;
+    ++pos;
+  }
+  return c;
+}
+
 }  // namespace
 
 bool is_ascii(std::string_view text) {
@@ -114,6 +152,39 @@ std::string utf8_from_utf16(std::u16string_view units) {
     append_utf8(text, c);
   }
   return text;
+}
+
+// Mostly ASCII with a few other characters: blocks of sixteen ASCII bytes are widened in one go.
+std::size_t utf16_from_utf8(std::string_view text, char16_t* const out) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  char16_t* to = out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (text.size() - pos >= 16) {
+      std::uint64_t words[2];
+      std::memcpy(words, text.data() + pos, 16);
+      if (((words[0] | words[1]) & kHighBits) == 0) {
+        for (std::size_t index = 0; index < 16; ++index)
+          to[index] = static_cast<unsigned char>(text[pos + index]);
+        to += 16;
+        pos += 16;
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      *to++ = byte;
+      ++pos;
+      continue;
+    }
+    const char32_t c = decode_sequence(text, pos);
+    if (c < 0x10000) {
+      *to++ = static_cast<char16_t>(c);
+    } else {
+      *to++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return static_cast<std::size_t>(to - out);
 }
 
 }  // namespace vantle::util

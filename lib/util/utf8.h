@@ -28,4 +28,9 @@ bool is_ascii(std::string_view text);
 // The UTF-8 form of UTF-16 code units; every unpaired surrogate becomes U+FFFD.
 std::string utf8_from_utf16(std::u16string_view units);
 
+// Writes the UTF-16 form of a UTF-8 text at `out`, which has room for text.size() units (never more
+// are needed), and returns the number of units. Decoded as the Encoding Standard decodes: each maximal
+// part of an invalid sequence becomes one U+FFFD (unlike decode_utf8, which replaces byte by byte).
+std::size_t utf16_from_utf8(std::string_view text, char16_t* out);
+
 }  // namespace vantle::util

@@ -5,6 +5,7 @@
 //   throwHostError(status, reason, before?)  calls `before` first when given (its exception stays
 //                                     pending), then throw_host_error with that status number
 //   callWithText(function, text)      call_with_text; null for no text
+//   hostString(buffer)                make_host_string of the buffer's bytes
 #include <node_api.h>
 
 #include <array>
@@ -162,6 +163,16 @@ HostResult<napi_value> call_with_text_from_js(napi_env env, napi_callback_info i
   return napi::make_host_string(env, *returned);
 }
 
+HostResult<napi_value> host_string_from_js(napi_env env, napi_callback_info info) {
+  auto argv = arguments<1>(env, info);
+  if (!argv.ok()) return argv.error();
+  void* data = nullptr;
+  std::size_t size = 0;
+  const napi_status status = napi_get_buffer_info(env, argv.value()[0], &data, &size);
+  if (status != napi_ok) return napi::host_error(status, "Expected a buffer");
+  return napi::make_host_string(env, std::string_view(static_cast<const char*>(data), size));
+}
+
 template <HostResult<napi_value> (*Hook)(napi_env, napi_callback_info)>
 napi_value hook_callback(napi_env env, napi_callback_info info) noexcept {
   auto value = Hook(env, info);
@@ -186,6 +197,7 @@ HostResult<napi_value> create_hook(napi_env env) {
   napi::register_export("drainLogs", create_hook<drain_logs>);
   napi::register_export("throwHostError", create_hook<throw_host_error_from_js>);
   napi::register_export("callWithText", create_hook<call_with_text_from_js>);
+  napi::register_export("hostString", create_hook<host_string_from_js>);
   return true;
 }();
 

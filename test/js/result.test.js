@@ -63,6 +63,35 @@ test('texts cross the boundary both ways unchanged, lone surrogates as U+FFFD', 
   }
 });
 
+// The module decodes what it hands over itself; the host's own decoding of the same bytes is the oracle.
+test('bytes become host strings as the host decodes UTF-8, invalid sequences included', async (t) => {
+  const continuations = [0x00, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc2, 0xe0, 0xed, 0xf0, 0xf4, 0xff];
+  await t.test('every lead byte with every second byte and a chosen third', () => {
+    for (let lead = 0x80; lead < 0x100; lead++) {
+      for (let second = 0; second < 0x100; second++) {
+        for (const third of continuations) {
+          const bytes = Buffer.from([lead, second, third, 0x80, 0x61]);
+          assert.equal(hooks.hostString(bytes), bytes.toString('utf8'), bytes.toString('hex'));
+        }
+      }
+    }
+  });
+  await t.test('long mostly ASCII texts with other bytes at every offset', () => {
+    const samples = ['\u00e9', '\u20ac', '\ud83d\ude00', '\ufffd'].map((text) => Buffer.from(text));
+    samples.push(Buffer.from([0xe2, 0x82]), Buffer.from([0xed, 0xa0, 0x80]), Buffer.from([0xf4, 0x90]));
+    for (const sample of samples) {
+      for (let at = 0; at < 40; at++) {
+        const bytes = Buffer.concat([Buffer.from('x'.repeat(at)), sample, Buffer.from('y'.repeat(40 - at))]);
+        assert.equal(hooks.hostString(bytes), bytes.toString('utf8'), bytes.toString('hex'));
+      }
+    }
+  });
+  await t.test('texts longer than a megabyte, which the host decodes itself', () => {
+    const bytes = Buffer.concat([Buffer.from('\u00e9\ud83d\ude00'.repeat(200_000)), Buffer.from([0xe2, 0x82])]);
+    assert.equal(hooks.hostString(bytes), bytes.toString('utf8'));
+  });
+});
+
 test('texts keep their characters on the way to the host', () => {
   const text = 'a\u0000b é 😀 \n';
   const result = hooks.resultToJs({ code: text, css: text, logs: [{ message: text, level: 'warn' }] });

@@ -170,7 +170,7 @@ function A() { return <div title={cn("btn")}>${styles}</div>; }
   assert.ok(readable(transform(typeOnly, { path: 'a.tsx' })).includes('cn("#btn")'));
 });
 
-test('variables used as class values are rewritten in the third walk', () => {
+test('variables used as class values have their initialisers rewritten after the body walks', () => {
   const cases = [
     // a string variable in the body
     ['  const cls = "btn";', 'className={cls}', '', 'const cls = "#btn"'],

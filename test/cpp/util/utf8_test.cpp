@@ -73,6 +73,26 @@ TEST(Utf8, FromUtf16PairsSurrogatesAndReplacesLoneOnes) {
   for (const auto& c : cases) EXPECT_EQ(utf8_from_utf16(c.units), c.utf8) << c.units.size();
 }
 
+TEST(Utf8, ToUtf16ReplacesEachMaximalInvalidPartOnce) {
+  const struct {
+    std::string_view utf8;
+    std::u16string_view units;
+  } cases[] = {
+      {"a\xC3\xA4\xF0\x9F\x98\x80", u"a\u00E4\U0001F600"},
+      {"\xE2\x82", u"\xFFFD"},    // truncated: one replacement, not one per byte
+      {"\xE2\x82z", u"\xFFFDz"},  // the byte that breaks a sequence starts the next one
+      {"\xF0\x9F\xE2\x82\xAC", u"\xFFFD\u20AC"},
+      {"\xC0\xAF", u"\xFFFD\xFFFD"},                      // never a lead byte, then a stray continuation
+      {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},            // surrogate
+      {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},  // above U+10FFFF
+  };
+  for (const auto& c : cases) {
+    std::u16string units(c.utf8.size(), u'\0');
+    units.resize(utf16_from_utf8(c.utf8, units.data()));
+    EXPECT_EQ(units, c.units) << c.utf8.size();
+  }
+}
+
 TEST(Utf8, IsAsciiLooksAtEveryByte) {
   const std::string ascii(1000, 'a');
   EXPECT_TRUE(is_ascii(""));
