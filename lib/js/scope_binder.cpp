@@ -431,7 +431,7 @@ class ScopeBinder : public Visitor {
   std::uint32_t find(std::uint32_t scope, std::string_view name, std::uint64_t hash) const {
     return bindings_.find(scope, hash, [&](std::uint32_t symbol) {
       const Symbol& candidate = out_.symbols_[symbol];
-      return candidate.scope == scope && candidate.name == name;
+      return candidate.scope == scope && scope_detail::same_name(candidate.name, name);
     });
   }
 
