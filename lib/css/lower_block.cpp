@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "lib/css/component_values.h"
 #include "lib/css/lower_color.h"
@@ -57,67 +57,116 @@ std::vector<ConditionalDeclarations> lower_on_text(std::vector<Declaration>& dec
 
 // The same result as the pass over value texts gives for a block in which every declaration needs
 // nothing or only what LoweringNeed::OnTokens names: the prefixed copies hold the declaration's own
-// tokens, and only values whose colours change are written out and read back.
+// tokens, and only the values whose colours change or that are compared are written out.
 class TokenLowering {
  public:
-  TokenLowering(const std::optional<BrowserTargets>& targets, const TargetDecisions& decisions,
-                bool wide_colors)
-      : targets_(targets), decisions_(decisions), wide_colors_(wide_colors) {}
+  TokenLowering(std::vector<Declaration>& block, const std::optional<BrowserTargets>& targets,
+                const TargetDecisions& decisions, bool wide_colors)
+      : block_(block), targets_(targets), decisions_(decisions), wide_colors_(wide_colors) {}
 
-  std::vector<ConditionalDeclarations> run(std::vector<Declaration>& declarations,
-                                           const std::vector<LoweringNeed>& needs) {
-    // Only the first declaration of a property gets a colour fallback (a custom property's always does).
-    std::vector<bool> first_of_name(declarations.size());
-    {
-      std::unordered_set<std::string_view> seen;  // names are lower-cased, except custom properties
-      for (std::size_t i = 0; i < declarations.size(); ++i)
-        first_of_name[i] = seen.insert(declarations[i].name).second || declarations[i].name.starts_with("--");
+  std::vector<ConditionalDeclarations> run(const std::vector<LoweringNeed>& needs) {
+    for (std::size_t i = 0; i < block_.size(); ++i) positions_[block_[i].name].push_back(i);
+    // Every decision is taken before any declaration moves, as they look at each other.
+    std::vector<Plan> plans(block_.size());
+    for (std::size_t i = 0; i < block_.size(); ++i) {
+      if (needs[i] != LoweringNeed::Nothing) plans[i] = plan(i);
     }
     std::vector<Declaration> out;
-    out.reserve(declarations.size() + 4);
-    for (std::size_t i = 0; i < declarations.size(); ++i) {
-      Declaration& d = declarations[i];
-      if (needs[i] == LoweringNeed::Nothing) {
-        out.push_back(std::move(d));
-        continue;
-      }
-      add_prefixed_copies(d, out);
-      std::optional<ColorFallback> colors;
-      std::string text;
-      if (wide_colors_ && first_of_name[i]) {
-        text = value_text(d.value);
-        colors = lower_colors(text, targets_);
-      }
-      if (!colors) {
-        out.push_back(std::move(d));
-        continue;
-      }
-      out.push_back(declaration_of({d.name, colors->fallback, d.important}));
-      // A var() makes any value valid at parse time, so the wide-gamut form goes into a conditional
-      // rule rather than overriding the fallback; so does a custom property's.
-      if (d.name.starts_with("--") || has_substitution(text)) {
-        add_conditional({d.name, std::move(colors->modern), d.important});
-      } else if (colors->modern == text) {
-        out.push_back(std::move(d));
-      } else {
-        out.push_back(declaration_of({d.name, colors->modern, d.important}));
-      }
-    }
-    declarations = std::move(out);
+    out.reserve(block_.size() + 4);
+    for (std::size_t i = 0; i < block_.size(); ++i) emit(std::move(block_[i]), std::move(plans[i]), out);
+    block_ = std::move(out);
     return std::move(conditional_);
   }
 
  private:
-  void add_prefixed_copies(const Declaration& d, std::vector<Declaration>& out) const {
-    const PrefixedProperty* property = d.name.starts_with("--") ? nullptr : find_prefixed_property(d.name);
-    if (!property || property->when != PrefixWhen::Always) return;
-    VendorPrefixes needed = decisions_.prefixes(property->feature);
-    for (VendorPrefix prefix : {VendorPrefix::Webkit, VendorPrefix::Moz, VendorPrefix::Ms, VendorPrefix::O}) {
-      if (!has_prefix(needed, prefix)) continue;
+  struct Plan {
+    bool dropped = false;       // a prefixed copy that no target needs
+    VendorPrefixes copies = 0;  // the prefixed copies to write before it
+    const PrefixedProperty* property = nullptr;
+    std::optional<ColorFallback> colors;
+    bool colors_in_supports = false;  // the wide-gamut form goes into a conditional rule
+    bool modern_as_written = false;   // the wide-gamut form is the declaration as it is
+  };
+
+  Plan plan(std::size_t i) {
+    const Declaration& d = block_[i];
+    Plan plan;
+    bool custom = d.name.starts_with("--");
+    if (!custom) {
+      if (std::optional<PrefixedName> prefixed = parse_prefixed_name(d.name)) {
+        plan.dropped = is_redundant_prefix(i, *prefixed);
+        if (plan.dropped) return plan;
+      }
+      plan.property = find_prefixed_property(d.name);
+      if (plan.property && plan.property->when == PrefixWhen::Always) {
+        for (VendorPrefix prefix : kPrefixOrder) {
+          if (has_prefix(decisions_.prefixes(plan.property->feature), prefix) &&
+              !has_other(prefixed_name(*plan.property, prefix), d.important))
+            plan.copies |= static_cast<VendorPrefixes>(prefix);
+        }
+      }
+    }
+    // Only the first declaration of a property gets a colour fallback (a custom property's always does).
+    if (wide_colors_ && (custom || positions_[d.name].front() == i)) {
+      const std::string& written = text(i);
+      plan.colors = lower_colors(written, targets_);
+      // A var() makes any value valid at parse time, so the wide-gamut form cannot override the
+      // fallback in the same rule; nor can a custom property's.
+      if (plan.colors) {
+        plan.colors_in_supports = custom || has_substitution(written);
+        plan.modern_as_written = plan.colors->modern == written;
+      }
+    }
+    return plan;
+  }
+
+  void emit(Declaration&& d, Plan&& plan, std::vector<Declaration>& out) {
+    if (plan.dropped) return;
+    for (VendorPrefix prefix : kPrefixOrder) {
+      if (!has_prefix(plan.copies, prefix)) continue;
       Declaration copy = d;
-      copy.name = prefixed_name(*property, prefix);
+      copy.name = prefixed_name(*plan.property, prefix);
       out.push_back(std::move(copy));
     }
+    if (!plan.colors) return out.push_back(std::move(d));
+    out.push_back(declaration_of({d.name, plan.colors->fallback, d.important}));
+    if (plan.colors_in_supports) {
+      add_conditional({d.name, std::move(plan.colors->modern), d.important});
+    } else if (plan.modern_as_written) {
+      out.push_back(std::move(d));
+    } else {
+      out.push_back(declaration_of({d.name, plan.colors->modern, d.important}));
+    }
+  }
+
+  // A prefixed copy stands in for the standard declaration when one comes before it, or one after it
+  // with the same value; it is dropped then if no target needs the prefix. Where a var() or a
+  // CSS-wide keyword makes its meaning depend on where it is used, it is kept.
+  bool is_redundant_prefix(std::size_t i, const PrefixedName& prefixed) {
+    if (has_prefix(decisions_.prefixes(prefixed.property->feature), prefixed.prefix)) return false;
+    auto standard = positions_.find(prefixed.property->name);
+    if (standard == positions_.end()) return false;
+    const std::string& written = text(i);
+    if (has_substitution(written) || is_css_wide_keyword(written)) return false;
+    bool important = block_[i].important;
+    std::string_view value = trim_css_space(written);
+    return std::any_of(standard->second.begin(), standard->second.end(), [&](std::size_t j) {
+      return block_[j].important == important && (j < i || trim_css_space(text(j)) == value);
+    });
+  }
+
+  bool has_other(std::string_view name, bool important) const {
+    auto found = positions_.find(name);
+    return found != positions_.end() &&
+           std::any_of(found->second.begin(), found->second.end(),
+                       [&](std::size_t j) { return block_[j].important == important; });
+  }
+
+  // The value text of a declaration, written once when first asked for.
+  const std::string& text(std::size_t i) {
+    if (texts_.empty()) texts_.resize(block_.size());
+    if (!texts_[i]) texts_[i] = value_text(block_[i].value);
+    return *texts_[i];
   }
 
   void add_conditional(DeclarationText declaration) {
@@ -126,9 +175,15 @@ class TokenLowering {
     conditional_.back().declarations.push_back(std::move(declaration));
   }
 
+  static constexpr VendorPrefix kPrefixOrder[] = {VendorPrefix::Webkit, VendorPrefix::Moz, VendorPrefix::Ms,
+                                                  VendorPrefix::O};
+
+  std::vector<Declaration>& block_;
   const std::optional<BrowserTargets>& targets_;
   const TargetDecisions& decisions_;
   bool wide_colors_;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> positions_;  // by name, in order
+  std::vector<std::optional<std::string>> texts_;
   std::vector<ConditionalDeclarations> conditional_;
 };
 
@@ -154,7 +209,7 @@ ValueList parse_value_text(const std::string& text) {
     // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
     Value space;
     space.kind = ValueKind::Whitespace;
-    space.text = " ";
+    space.text.push_back(' ');
     value.push_back(std::move(space));
   }
   return value;
@@ -180,7 +235,7 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
   }
   if (most == LoweringNeed::Nothing) return {};
   if (most == LoweringNeed::OnText) return lower_on_text(declarations, targets, decisions, wide_colors);
-  return TokenLowering(targets, decisions, wide_colors).run(declarations, needs);
+  return TokenLowering(declarations, targets, decisions, wide_colors).run(needs);
 }
 
 }  // namespace vantle::css

@@ -31,14 +31,6 @@ bool is_custom_property(std::string_view name) {
   return name.starts_with("--");
 }
 
-bool is_css_wide_keyword(std::string_view value) {
-  value = trim_css_space(value);
-  for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"}) {
-    if (equals_ascii_ci(value, keyword)) return true;
-  }
-  return false;
-}
-
 // A whole value that is a vendor-prefixed keyword of a standard one, and the feature behind it.
 struct PrefixedKeyword {
   std::string_view text;

@@ -246,13 +246,16 @@ LoweringNeed lowering_need(const Declaration& declaration, const TargetDecisions
   // Custom properties only get their colours lowered.
   if (name.starts_with("--")) return colors ? LoweringNeed::OnTokens : LoweringNeed::Nothing;
   PropertyScreen screen = screen_of(name);
-  // A prefixed property or keyword value: dropped where no target needs it.
-  if (screen.prefixed_form) return LoweringNeed::OnText;
+  // A prefixed keyword value: dropped where no target needs it and a plain one stands by it.
   if (!value.empty() && value[0].kind == ValueKind::Ident && value[0].text.starts_with('-'))
     return LoweringNeed::OnText;
   if ((calls & kImageSetCall) &&
       has_prefix(decisions.prefixes(PrefixFeature::ImageSet), VendorPrefix::Webkit))
     return LoweringNeed::OnText;
+  // A prefixed property: dropped where no target needs it and the standard one stands for it
+  // (-webkit-text-decoration may also be split in two).
+  if (screen.prefixed_form)
+    return name == "-webkit-text-decoration" ? LoweringNeed::OnText : LoweringNeed::OnTokens;
   if (special_may_change(screen.special, value, decisions)) return LoweringNeed::OnText;
   const PrefixedProperty* prefixed = screen.prefixed;
   bool prefix = prefixed && decisions.prefixes(prefixed->feature) != 0 &&

@@ -13,7 +13,8 @@ namespace vantle::css {
 enum class LoweringNeed : std::uint8_t {
   Nothing,   // it is written back as it is, whatever the rest of its block holds
   OnTokens,  // at most copies under the prefixes some target needs (a property prefixed whatever its
-             // value) and sRGB fallbacks of its wide-gamut colours
+             // value), sRGB fallbacks of its wide-gamut colours, or (a vendor-prefixed property) none
+             // of it where the standard property stands for it
   OnText,    // anything else the pass over value texts does
 };
 

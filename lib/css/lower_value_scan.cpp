@@ -134,6 +134,14 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool is_css_wide_keyword(std::string_view value) {
+  value = trim_css_space(value);
+  for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"}) {
+    if (equals_ascii_ci(value, keyword)) return true;
+  }
+  return false;
+}
+
 std::vector<FunctionSpan> find_functions(std::string_view value,
                                          std::initializer_list<std::string_view> names) {
   std::vector<FunctionSpan> found;

@@ -39,6 +39,9 @@ bool has_substitution(std::string_view value);
 
 bool equals_ascii_ci(std::string_view a, std::string_view b);
 
+// Whether `value` is one of the keywords every property takes ("inherit", "initial", ...).
+bool is_css_wide_keyword(std::string_view value);
+
 // `text` without the CSS white space at its ends.
 std::string_view trim_css_space(std::string_view text);
 

@@ -295,14 +295,7 @@ class Printer {
   void print_declaration(const Declaration& declaration, bool counter_style) {
     serialize_identifier(declaration.name, out_);
     out_ += minify_ ? ":" : ": ";
-    ValueWriter writer(out_, scoper_ ? &*scoper_ : nullptr);
-    if (scoper_) {
-      std::vector<ScopedToken> scoped =
-          find_scoped_tokens(declaration.name, declaration.value, counter_style);
-      writer.write(declaration.value, scoped);
-    } else {
-      writer.write(declaration.value);
-    }
+    write_declaration_value(out_, declaration, counter_style);
     if (declaration.important) out_ += minify_ ? "!important" : " !important";
   }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "lib/js/byte_scan.h"
 #include "lib/js/source_map.h"
 
 namespace vantle::js {
@@ -77,19 +79,37 @@ class CodeWriter {
   void add_mapping(uint32_t source_offset, std::string_view name);
   // Moves the line and column past `text`.
   void count_written(std::string_view text) {
-    // Most texts are short identifiers and strings: one branch-free pass tells whether all bytes are plain
-    // ASCII.
-    if (text.size() < 16) {
-      bool plain = true;
-      for (char c : text) plain &= static_cast<unsigned char>(c - 0x0E) < 0x72;  // 0x0E to 0x7F
-      if (plain) {
-        column_ += static_cast<uint32_t>(text.size());
-        return;
-      }
+    // Most texts are short identifiers and strings.
+    if (text.size() <= 16 && is_short_plain(text)) {
+      column_ += static_cast<uint32_t>(text.size());
+      return;
     }
     walk_written(text);
   }
   void walk_written(std::string_view text);
+  // Whether every byte of a text of at most sixteen bytes is plain ASCII (0x0E to 0x7F: no line
+  // terminator, no UTF-8 sequence), from two words that hold all of them (padded with spaces).
+  static bool is_short_plain(std::string_view text) {
+    using namespace byte_scan_detail;
+    const char* p = text.data();
+    size_t n = text.size();
+    uint64_t first = ones * ' ', last = ones * ' ';
+    if (n >= 8) {
+      first = load(p);
+      last = load(p + n - 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + n - 4, 4);
+      first = (first << 32) | head;
+      last = (last << 32) | tail;
+    } else if (n > 0) {
+      first = (first << 24) | static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+              static_cast<unsigned char>(p[n - 1]) << 16;
+    }
+    uint64_t either = first | last;
+    return ((either & highs) | bytes_below(first, 0x0E) | bytes_below(last, 0x0E)) == 0;
+  }
   void indent_if_pending() {
     if (!indent_pending_) return;
     indent_pending_ = false;

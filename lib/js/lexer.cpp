@@ -329,14 +329,6 @@ const Token& Lexer::scan_peeked() {
   return has_peeked_ ? peeked_ : token_;
 }
 
-bool Lexer::arrow_may_follow() const {
-  if (has_peeked_) return peeked_.kind == TokenKind::Arrow;
-  std::uint32_t p = pos_;
-  while (p < size_ && (source_[p] == ' ' || source_[p] == '\t')) ++p;
-  unsigned char c = at(p);
-  return c == '=' || (p < size_ && (kCharClasses[c] & kTrivia));
-}
-
 bool Lexer::skip_line_comment(std::uint32_t from) {
   std::uint32_t p = from;
   for (;; ++p) {

@@ -34,9 +34,16 @@ class Lexer {
   }
   // The token after the current one, scanned once and kept until next() takes it.
   const Token& peek() { return has_peeked_ ? peeked_ : scan_peeked(); }
-  // Whether the next token may be `=>`: false when the byte after the blanks that follow the current
-  // token starts neither it nor other trivia. Spares the look-ahead after most names.
-  bool arrow_may_follow() const;
+  // Whether the next token may be `=>` on the current token's line: false when the byte after the blanks
+  // that follow the current token starts neither it nor a block comment or another blank. Spares the
+  // look-ahead after most names.
+  bool arrow_may_follow() const {
+    if (has_peeked_) return peeked_.kind == TokenKind::Arrow;
+    std::uint32_t p = pos_;
+    while (p < size_ && (source_[p] == ' ' || source_[p] == '\t')) ++p;
+    unsigned char c = at(p);
+    return c == '=' || c == '/' || c >= 0x80 || c == '\v' || c == '\f';
+  }
 
   // The current `/` or `/=` token starts a regular expression: scan it whole.
   void rescan_as_regexp();

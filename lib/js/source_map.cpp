@@ -8,61 +8,9 @@
 
 namespace vantle::js {
 
-namespace {
-
-constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
-char* write_vlq(char* out, int64_t value) {
-  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
-  while (rest >= 32) {
-    *out++ = base64_digits[(rest & 31) | 32];
-    rest >>= 5;
-  }
-  *out++ = base64_digits[rest];
-  return out;
-}
-
-}  // namespace
-
 void append_vlq(std::string& out, int64_t value) {
   char digits[16];
-  out.append(digits, write_vlq(digits, value) - digits);
-}
-
-void SourceMapBuilder::encode(const Segment& segment) {
-  const TextPosition& generated = segment.generated;
-  const TextPosition& original = segment.original;
-  uint32_t line_gap = generated.line - last_generated_.line;
-  // The line separators or a comma, the source index and four numbers of at most seven digits (deltas of
-  // 32-bit values).
-  size_t room = line_gap + 1 + 1 + 4 * 7;
-  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
-  char* out = mappings_.data() + mappings_size_;
-  if (line_gap != 0) {
-    if (line_gap == 1) {
-      *out = ';';  // the common case, without a call
-    } else {
-      std::memset(out, ';', line_gap);
-    }
-    out += line_gap;
-    last_generated_ = {generated.line, 0};
-  } else if (line_has_segment_) {
-    *out++ = ',';
-  }
-  line_has_segment_ = true;
-  out = write_vlq(out, int64_t{generated.column} - last_generated_.column);
-  *out++ = 'A';  // the only source: delta 0
-  out = write_vlq(out, int64_t{original.line} - last_original_line_);
-  out = write_vlq(out, int64_t{original.column} - last_original_column_);
-  if (segment.name != no_name) {
-    out = write_vlq(out, int64_t{segment.name} - last_name_);
-    last_name_ = segment.name;
-  }
-  mappings_size_ = out - mappings_.data();
-  last_generated_ = generated;
-  last_original_line_ = original.line;
-  last_original_column_ = original.column;
+  out.append(digits, source_map_detail::write_vlq(digits, value) - digits);
 }
 
 inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view name) {
@@ -185,11 +133,21 @@ void append_json_escaped(std::string& out, std::string_view text) {
   for (;;) {
     // A run of escaped bytes: a line break and the tabs that indent the next line, most often.
     do {
-      if (extra + 5 > extra_room) {
+      if (extra + 8 > extra_room) {
         size_t used = to - out.data();
-        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 5));
+        out.resize(std::max(out.size() * 2, used + static_cast<size_t>(in_end - in) + 16 + 8));
         extra_room = out.size() - start - text.size() - 16;
         to = out.data() + used;
+      }
+      if (*in == '\t' && in_end - in >= 8) {
+        // Up to eight tabs of indentation at once.
+        uint64_t others = byte_scan_detail::load(in) ^ (byte_scan_detail::ones * '\t');
+        size_t tabs = others ? static_cast<size_t>(std::countr_zero(others)) / 8 : 8;
+        std::memcpy(to, "\\t\\t\\t\\t\\t\\t\\t\\t", 16);
+        in += tabs;
+        to += 2 * tabs;
+        extra += tabs;
+        continue;
       }
       unsigned char c = static_cast<unsigned char>(*in++);
       uint16_t escape = json_escapes[c];

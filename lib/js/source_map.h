@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,5 +93,58 @@ std::string source_map_json(const SourceMap& map);
 
 // Appends `text` as a JSON string (with its quotes).
 void append_json_string(std::string& out, std::string_view text);
+
+namespace source_map_detail {
+
+constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
+inline char* write_vlq(char* out, int64_t value) {
+  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  while (rest >= 32) {
+    *out++ = base64_digits[(rest & 31) | 32];
+    rest >>= 5;
+  }
+  *out++ = base64_digits[rest];
+  return out;
+}
+
+}  // namespace source_map_detail
+
+// Defined here for the writer's mapping path, which runs it for every segment, to inline it.
+inline void SourceMapBuilder::encode(const Segment& segment) {
+  const TextPosition& generated = segment.generated;
+  const TextPosition& original = segment.original;
+  uint32_t line_gap = generated.line - last_generated_.line;
+  // The line separators or a comma, the source index and four numbers of at most seven digits (deltas of
+  // 32-bit values).
+  size_t room = line_gap + 1 + 1 + 4 * 7;
+  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
+  char* out = mappings_.data() + mappings_size_;
+  if (line_gap != 0) {
+    if (line_gap == 1) {
+      *out = ';';  // the common case, without a call
+    } else {
+      std::memset(out, ';', line_gap);
+    }
+    out += line_gap;
+    last_generated_ = {generated.line, 0};
+  } else if (line_has_segment_) {
+    *out++ = ',';
+  }
+  line_has_segment_ = true;
+  out = source_map_detail::write_vlq(out, int64_t{generated.column} - last_generated_.column);
+  *out++ = 'A';  // the only source: delta 0
+  out = source_map_detail::write_vlq(out, int64_t{original.line} - last_original_line_);
+  out = source_map_detail::write_vlq(out, int64_t{original.column} - last_original_column_);
+  if (segment.name != no_name) {
+    out = source_map_detail::write_vlq(out, int64_t{segment.name} - last_name_);
+    last_name_ = segment.name;
+  }
+  mappings_size_ = out - mappings_.data();
+  last_generated_ = generated;
+  last_original_line_ = original.line;
+  last_original_column_ = original.column;
+}
 
 }  // namespace vantle::js

@@ -77,15 +77,12 @@ bool TextWalk::walk_slowly(std::string_view text, size_t end) {
   size_t terminator = line_terminator_length(text, offset);
   if (terminator == 0) {
     at.column += utf16_units_of_lead_byte(static_cast<unsigned char>(text[offset]));
-    line_ascii = false;
     ++offset;
     return true;
   }
   if (offset + terminator > end) return false;
   offset += terminator;
   at = {at.line + 1, 0};
-  line_start = offset;
-  line_ascii = true;
   return true;
 }
 
@@ -112,6 +109,16 @@ SourcePositions::SourcePositions(std::string_view text) : text_(text) {
     }
     // Sixteen bytes a step up to a CR or a non-ASCII byte, then that byte alone: every line feed starts a
     // line. The last bytes are looked at through a copy padded with plain bytes.
+    if (size - i >= 16) {
+      LineStops stops = line_stops16(data + i);
+      if (stops.others == 0) {
+        for (unsigned feeds = stops.line_feeds; feeds != 0; feeds &= feeds - 1) {
+          *out++ = static_cast<uint32_t>(i + std::countr_zero(feeds) + 1);
+        }
+        i += 16;
+        continue;
+      }
+    }
     size_t step = 16;
     LineStops stops;
     if (size - i >= 16) {

@@ -63,8 +63,6 @@ class LineIndex {
 struct TextWalk {
   size_t offset = 0;
   TextPosition at;  // the position of `offset`
-  size_t line_start = 0;
-  bool line_ascii = true;  // no non-ASCII byte between line_start and offset
 
   // Walks to `end` (at most the text's size), sixteen bytes a step while they hold no CR and no non-ASCII
   // byte. Stops early at a line terminator that ends after `end`.
@@ -92,8 +90,6 @@ struct TextWalk {
       uint32_t lines = 0;
       for (; feeds != 0; feeds &= feeds - 1) ++lines;  // mostly one; std::popcount is a call without POPCNT
       at = {at.line + lines, static_cast<uint32_t>(plain - after_last)};
-      line_start = offset + after_last;
-      line_ascii = true;
     }
     offset += plain;
     return plain;
@@ -104,7 +100,7 @@ struct TextWalk {
 
 // The same answers as LineIndex for lookups that mostly move forward, as the printer's do, at less cost
 // per lookup: one pass over the text records where its lines start and which hold non-ASCII bytes; a lookup
-// on the line of the one before (or a line or two after it) is then plain arithmetic. Columns on non-ASCII
+// on the line of the one before (or one of the next few lines) is then plain arithmetic. Columns on non-ASCII
 // lines are counted forward from the previous lookup on the line; one behind it goes to a LineIndex, built
 // on the first such lookup.
 class SourcePositions {

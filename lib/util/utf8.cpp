@@ -87,40 +87,6 @@ bool is_low_surrogate(char32_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-}  // namespace
-
-bool is_ascii(std::string_view text) {
-  unsigned char seen = 0;
-  for (const char c : text) seen |= static_cast<unsigned char>(c);
-  return seen < 0x80;
-}
-
-// The texts converted here are mostly whole source files, and nearly all of them ASCII: one pass in
-// vector code tells, and the string's range constructor narrows the units to bytes in another, without
-// first filling the room it makes.
-std::string utf8_from_utf16(std::u16string_view units) {
-  if (is_ascii_units(units)) return std::string(units.begin(), units.end());
-  std::string text;
-  text.reserve(units.size());
-  for (std::size_t index = 0; index < units.size();) {
-    std::size_t run_end = index;
-    while (run_end < units.size() && units[run_end] < 0x80) ++run_end;
-    text.append(units.begin() + index, units.begin() + run_end);
-    if (run_end == units.size()) break;
-    char32_t c = units[run_end];
-    index = run_end + 1;
-    if (is_high_surrogate(c) && index < units.size() && is_low_surrogate(units[index])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[index++] - 0xDC00);
-    } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
-      c = kReplacementCharacter;
-    }
-    append_utf8(text, c);
-  }
-  return text;
-}
-
-namespace {
-
 // Decodes the sequence that starts with the non-ASCII byte at `pos` and advances `pos` past the bytes it
 // took: all of a valid sequence, or of an invalid one every byte up to the first that cannot continue it
 // (that byte starts the next sequence).
@@ -157,6 +123,36 @@ char32_t decode_sequence(std::string_view text, std::size_t& pos) {
 }
 
 }  // namespace
+
+bool is_ascii(std::string_view text) {
+  unsigned char seen = 0;
+  for (const char c : text) seen |= static_cast<unsigned char>(c);
+  return seen < 0x80;
+}
+
+// The texts converted here are mostly whole source files, and nearly all of them ASCII: one pass in
+// vector code tells, and the string's range constructor narrows the units to bytes in another, without
+// first filling the room it makes.
+std::string utf8_from_utf16(std::u16string_view units) {
+  if (is_ascii_units(units)) return std::string(units.begin(), units.end());
+  std::string text;
+  text.reserve(units.size());
+  for (std::size_t index = 0; index < units.size();) {
+    std::size_t run_end = index;
+    while (run_end < units.size() && units[run_end] < 0x80) ++run_end;
+    text.append(units.begin() + index, units.begin() + run_end);
+    if (run_end == units.size()) break;
+    char32_t c = units[run_end];
+    index = run_end + 1;
+    if (is_high_surrogate(c) && index < units.size() && is_low_surrogate(units[index])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[index++] - 0xDC00);
+    } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
+      c = kReplacementCharacter;
+    }
+    append_utf8(text, c);
+  }
+  return text;
+}
 
 // Mostly ASCII with a few other characters: blocks of sixteen ASCII bytes are widened in one go.
 std::size_t utf16_from_utf8(std::string_view text, char16_t* const out) {

@@ -12,16 +12,20 @@
 namespace vantle::css {
 namespace {
 
+// As the declarations print once read back into tokens (which drops white space at the ends).
 std::string print(const std::vector<DeclarationText>& declarations) {
   std::string out;
-  for (const DeclarationText& d : declarations) out += d.name + ":" + d.value + (d.important ? "!;" : ";");
+  for (const DeclarationText& d : declarations) {
+    out += d.name + ":" + value_text(parse_value_text(d.value)) + (d.important ? "!;" : ";");
+  }
   return out;
 }
 
 std::string print(const std::vector<Declaration>& declarations) {
-  std::vector<DeclarationText> texts;
-  for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
-  return print(texts);
+  std::string out;
+  for (const Declaration& d : declarations)
+    out += d.name + ":" + value_text(d.value) + (d.important ? "!;" : ";");
+  return out;
 }
 
 std::string print(const std::vector<ConditionalDeclarations>& conditionals) {
@@ -104,9 +108,18 @@ TEST(LowerBlock, AgreesWithTheTextPassAndScreensSharply) {
       {"box-shadow: 0 0 0 1px color(display-p3 1 0 0)", OnTokens},
       {"background: oklch(60% 0.1 200) url(a.png)", OnTokens},
       {"color: lab(var(--l) 40 30)", OnTokens},  // a colour it cannot compute stays
+      // Prefixed properties stand for the standard one before them, or after them with the same value.
+      {"-webkit-user-select: none; user-select: none", OnTokens},  // no copy where one is written
+      {"-moz-user-select: none; -webkit-user-select: none; user-select: none", OnTokens},
+      {"-webkit-transform: none; transform: none", OnTokens},
+      {"-webkit-transform: none; transform: rotate(1deg)", OnTokens},
+      {"transform: none; -webkit-transform: rotate(1deg)", OnTokens},
+      {"-webkit-transform: none !important; transform: none", OnTokens},
+      {"-webkit-transform: inherit; transform: inherit", OnTokens},
+      {"-webkit-transform: var(--t); transform: var(--t)", OnTokens},
+      {"-webkit-box-shadow: 0 0 lab(50% 40 30); box-shadow: 0 0 lab(50% 40 30)", OnTokens},
       // Everything else, on the texts.
       {"color: light-dark(red, blue)", OnText},
-      {"-webkit-user-select: none; user-select: none", OnText},
       {"position: -webkit-sticky; position: sticky", OnText},
       {"transition: -webkit-transform .2s, transform .2s", OnText},
       {"text-decoration: underline dotted 2px", OnText},
@@ -156,7 +169,11 @@ TEST(LowerBlock, RandomBlocksAgreeWithTheTextPass) {
                                           "transition-property",
                                           "content",
                                           "box-shadow",
-                                          "appearance"};
+                                          "appearance",
+                                          "transform",
+                                          "-webkit-transform",
+                                          "-moz-user-select",
+                                          "-webkit-box-shadow"};
   const std::vector<std::string> pieces = {"lab(50% 40 30)",
                                            "oklab(0.5 0.1 0.1)",
                                            "color(display-p3 1 0 0)",

@@ -204,6 +204,18 @@ TEST(Tokenizer, PeekCheckpointAndReset) {
   EXPECT_EQ(describe(tokenizer.next()), "ident<d>");
 }
 
+// read() follows no blocks: close tokens come back as they are, and a peeked token comes first.
+TEST(Tokenizer, ReadReturnsCloseTokensAndThePeekedToken) {
+  Tokenizer tokenizer("f(x)} ]");
+  EXPECT_EQ(describe(tokenizer.peek()), "func<f>");
+  std::string read;
+  for (Token token = tokenizer.read(); token.kind != TokenKind::EndOfInput; token = tokenizer.read())
+    read += describe(token) + " ";
+  EXPECT_EQ(read, "func<f> ident<x> ) } ws< > ] ");
+  EXPECT_EQ(tokenizer.read().kind, TokenKind::EndOfInput);
+  EXPECT_EQ(tokenizer.next().kind, TokenKind::EndOfInput);  // the peek was used up
+}
+
 TEST(Tokenizer, OffsetsLinesAndColumns) {
   // Lines end at LF, CR, CR LF and FF; a comment and a string may span lines.
   const std::string source = "a\r\nb\rc\fd\n/*x\ny*/ \xF0\x9D\x90\x80\xC3\xA9z";

@@ -80,6 +80,9 @@ TEST(ParserTest, AcceptsAndRejects) {
       {"x = a // c\n=> b", 'm', false},
       {"x = a /* \n */ => b", 'm', false},
       {"f(a => b, c)", 'm', true},
+      {"x = a\xC2\xA0=> b", 'm', true},
+      {"x = a\v=> b", 'm', true},
+      {"x = a <!-- c\n=> b", 's', false},
       // Line comments end at any line terminator.
       {"a // a comment longer than a word\xE2\x80\xA9 b c", 'm', false},
       {"a // a comment longer than a word \xE2\x80\xA7 b c", 'm', true},

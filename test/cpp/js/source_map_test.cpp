@@ -192,15 +192,18 @@ std::string json_string_bytewise(std::string_view text) {
 }
 
 TEST(SourceMap, JsonEscapingOfMixedRunsMatchesByteByByteEscaping) {
-  // Runs of plain and escaped bytes of every length up to two steps of the writer, in every order, so that
-  // escapes meet both edges of its sixteen-byte steps and the room it keeps ahead runs out.
+  // Runs of plain bytes, escaped bytes and tabs of every length up to two steps of the writer, in every
+  // order, so that escapes meet both edges of its steps and the room it keeps ahead runs out.
   const std::string plain = "abc/é\x7f xyz0123456789";
   const std::string escaped = "\n\t\t\"\\\x01\r\x1f";
-  for (size_t seed = 0; seed < 200; ++seed) {
+  const std::string indentation = "\t";
+  for (size_t seed = 0; seed < 300; ++seed) {
     std::string text;
     for (size_t run = 0; run < 12; ++run) {
       size_t length = (seed * 31 + run * 17) % 34;
-      const std::string& bytes = (run + seed) % 2 ? plain : escaped;
+      const std::string& bytes = (run + seed) % 3 == 0   ? plain
+                                 : (run + seed) % 3 == 1 ? escaped
+                                                         : indentation;
       for (size_t i = 0; i < length; ++i) text += bytes[(seed + run + i) % bytes.size()];
     }
     std::string out;
@@ -224,6 +227,24 @@ TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
   writer.map(2, "urc");
   SourceMap map = std::move(writer).take_map("f.js", "source");
   EXPECT_EQ(map.mappings, ";;;;EAAEA");
+}
+
+TEST(CodeWriter, ShortTextsCountALineBreakOrCharacterAtAnyPosition) {
+  // Short texts are told plain from a couple of words that must cover every one of their bytes.
+  for (size_t length = 1; length <= 17; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (std::string_view odd : {"\n", "\r", "é"}) {
+        if (at + odd.size() > length) continue;
+        std::string text(length, 'a');
+        text.replace(at, odd.size(), odd);
+        CodeWriter writer(std::nullopt);
+        writer.write(text);
+        bool breaks = odd[0] == '\n' || odd[0] == '\r';
+        EXPECT_EQ(writer.position().line, breaks ? 1u : 0u) << text;
+        EXPECT_EQ(writer.position().column, breaks ? length - at - 1 : length - 1) << text;
+      }
+    }
+  }
 }
 
 }  // namespace
