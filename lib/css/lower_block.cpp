@@ -1,8 +1,8 @@
 #include "lib/css/lower_block.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "lib/css/component_values.h"
 #include "lib/css/lower_color.h"
@@ -65,7 +65,9 @@ class TokenLowering {
       : block_(block), targets_(targets), decisions_(decisions), wide_colors_(wide_colors) {}
 
   std::vector<ConditionalDeclarations> run(const std::vector<LoweringNeed>& needs) {
-    for (std::size_t i = 0; i < block_.size(); ++i) positions_[block_[i].name].push_back(i);
+    by_name_.resize(block_.size());
+    for (std::size_t i = 0; i < block_.size(); ++i) by_name_[i] = i;
+    std::sort(by_name_.begin(), by_name_.end(), ByName{block_});
     // Every decision is taken before any declaration moves, as they look at each other.
     std::vector<Plan> plans(block_.size());
     for (std::size_t i = 0; i < block_.size(); ++i) {
@@ -107,7 +109,7 @@ class TokenLowering {
       }
     }
     // Only the first declaration of a property gets a colour fallback (a custom property's always does).
-    if (wide_colors_ && (custom || positions_[d.name].front() == i)) {
+    if (wide_colors_ && (custom || positions(d.name).front() == i)) {
       const std::string& written = text(i);
       plan.colors = lower_colors(written, targets_);
       // A var() makes any value valid at parse time, so the wide-gamut form cannot override the
@@ -144,22 +146,38 @@ class TokenLowering {
   // CSS-wide keyword makes its meaning depend on where it is used, it is kept.
   bool is_redundant_prefix(std::size_t i, const PrefixedName& prefixed) {
     if (has_prefix(decisions_.prefixes(prefixed.property->feature), prefixed.prefix)) return false;
-    auto standard = positions_.find(prefixed.property->name);
-    if (standard == positions_.end()) return false;
+    std::span<const std::size_t> standard = positions(prefixed.property->name);
+    if (standard.empty()) return false;
     const std::string& written = text(i);
     if (has_substitution(written) || is_css_wide_keyword(written)) return false;
     bool important = block_[i].important;
     std::string_view value = trim_css_space(written);
-    return std::any_of(standard->second.begin(), standard->second.end(), [&](std::size_t j) {
+    return std::any_of(standard.begin(), standard.end(), [&](std::size_t j) {
       return block_[j].important == important && (j < i || trim_css_space(text(j)) == value);
     });
   }
 
   bool has_other(std::string_view name, bool important) const {
-    auto found = positions_.find(name);
-    return found != positions_.end() &&
-           std::any_of(found->second.begin(), found->second.end(),
+    std::span<const std::size_t> found = positions(name);
+    return std::any_of(found.begin(), found.end(),
                        [&](std::size_t j) { return block_[j].important == important; });
+  }
+
+  // Orders positions by the name of their declaration, then by position.
+  struct ByName {
+    const std::vector<Declaration>& block;
+    bool operator()(std::size_t a, std::size_t b) const {
+      int order = block[a].name.compare(block[b].name);
+      return order < 0 || (order == 0 && a < b);
+    }
+    bool operator()(std::size_t a, std::string_view name) const { return block[a].name < name; }
+    bool operator()(std::string_view name, std::size_t b) const { return name < block[b].name; }
+  };
+
+  // The positions of a name's declarations, in order.
+  std::span<const std::size_t> positions(std::string_view name) const {
+    auto [first, last] = std::equal_range(by_name_.begin(), by_name_.end(), name, ByName{block_});
+    return {first, last};
   }
 
   // The value text of a declaration, written once when first asked for.
@@ -182,7 +200,7 @@ class TokenLowering {
   const std::optional<BrowserTargets>& targets_;
   const TargetDecisions& decisions_;
   bool wide_colors_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> positions_;  // by name, in order
+  std::vector<std::size_t> by_name_;  // positions sorted by name, then position
   std::vector<std::optional<std::string>> texts_;
   std::vector<ConditionalDeclarations> conditional_;
 };

@@ -72,14 +72,16 @@ class ScopeBinder : public Visitor {
   explicit ScopeBinder(ScopeAnalysis& out) : out_(out) {}
 
   void run(Program& program) {
-    // Sized from what large real files hold per byte of source.
+    // Sized from what large real files hold per byte of source; the small stacks from typical nesting.
     std::size_t bytes = program.end;
     out_.references_.reserve(bytes / 32);
-    out_.symbols_.reserve(bytes / 128);
+    out_.symbols_.reserve(bytes / 64);
     out_.scopes_.reserve(bytes / 128);
     declared_names_.reserve(bytes / 128);
-    bindings_.reserve(bytes / 128);
+    bindings_.reserve(bytes / 64);
     pending_.reserve(1024);
+    open_.reserve(32);
+    pattern_stack_.reserve(16);
     visit_node(program);
     out_.complete_ = !depth_exceeded();
   }
@@ -431,7 +433,7 @@ class ScopeBinder : public Visitor {
   std::uint32_t find(std::uint32_t scope, std::string_view name, std::uint64_t hash) const {
     return bindings_.find(scope, hash, [&](std::uint32_t symbol) {
       const Symbol& candidate = out_.symbols_[symbol];
-      return candidate.scope == scope && candidate.name == name;
+      return candidate.scope == scope && scope_detail::same_name(candidate.name, name);
     });
   }
 

@@ -9,24 +9,55 @@
 
 namespace vantle::js::scope_detail {
 
-// A fast hash of a short name, 8 bytes at a time.
+inline uint64_t load_bytes(const char* p, size_t n) {
+  uint64_t value = 0;
+  std::memcpy(&value, p, n);
+  return value;
+}
+
+// A fast hash of a short name: 8 bytes at a time, the tail read as overlapping fixed-size loads (a
+// byte-by-byte copy of the tail cost more than the rest of the hash).
 inline uint64_t hash_name(std::string_view name) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = name.size() * kMul;
   const char* p = name.data();
   size_t n = name.size();
-  while (n >= 8) {
-    uint64_t chunk;
-    std::memcpy(&chunk, p, 8);
-    h = (h ^ chunk) * kMul;
-    h ^= h >> 29;
-    p += 8;
-    n -= 8;
+  uint64_t h = n * kMul;
+  if (n > 8) {
+    for (; n > 8; p += 8, n -= 8) {
+      h = (h ^ load_bytes(p, 8)) * kMul;
+      h ^= h >> 29;
+    }
+    p -= 8 - n;  // the last 8 bytes, overlapping what came before
+    n = 8;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, n);
+  uint64_t tail;
+  if (n == 8)
+    tail = load_bytes(p, 8);
+  else if (n >= 4)
+    tail = load_bytes(p, 4) | load_bytes(p + n - 4, 4) << 32;
+  else if (n > 0)
+    tail = uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+           uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+  else
+    tail = 0;
   h = (h ^ tail) * kMul;
   return h ^ (h >> 32);
+}
+
+// Equality of two names, inline: a library call per comparison cost more than the comparison.
+inline bool same_name(std::string_view a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  for (; n > 8; p += 8, q += 8, n -= 8)
+    if (load_bytes(p, 8) != load_bytes(q, 8)) return false;
+  if (n == 8) return load_bytes(p, 8) == load_bytes(q, 8);
+  if (n >= 4)
+    return load_bytes(p, 4) == load_bytes(q, 4) && load_bytes(p + n - 4, 4) == load_bytes(q + n - 4, 4);
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
 }
 
 inline constexpr uint32_t kNone = UINT32_MAX;
