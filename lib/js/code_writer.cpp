@@ -9,11 +9,14 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
     source_positions_.emplace(*source);
     mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
   }
-  out_.resize(expected_size);
+  out_.reserve(expected_size);
 }
 
+// Room is made a step at a time inside the capacity reserved up front (the string doubles past it), so
+// that only the pages about to be written are touched: a large output's estimate stays address space.
 void CodeWriter::grow(size_t n) {
-  out_.resize(std::max(out_.size() * 2, size_ + n + 4096));
+  constexpr size_t kRoomStep = 64 * 1024;
+  out_.resize(std::max(size_ + n, out_.size() + kRoomStep));
 }
 
 void CodeWriter::walk_written(std::string_view text) {
