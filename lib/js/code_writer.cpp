@@ -1,6 +1,6 @@
 #include "lib/js/code_writer.h"
 
-#include <algorithm>
+#include "lib/js/output_room.h"
 
 namespace vantle::js {
 
@@ -12,11 +12,8 @@ CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_s
   out_.reserve(expected_size);
 }
 
-// Room is made a step at a time inside the capacity reserved up front (the string doubles past it), so
-// that only the pages about to be written are touched: a large output's estimate stays address space.
 void CodeWriter::grow(size_t n) {
-  constexpr size_t kRoomStep = 64 * 1024;
-  out_.resize(std::max(size_ + n, out_.size() + kRoomStep));
+  grow_output_room(out_, size_ + n);
 }
 
 void CodeWriter::walk_written(std::string_view text) {

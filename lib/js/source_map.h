@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/js/output_room.h"
 #include "lib/js/source_positions.h"
 
 namespace vantle::js {
@@ -64,7 +65,7 @@ class SourceMapBuilder {
     has_pending_ = true;
   }
   uint32_t name_index(std::string_view name);
-  void reserve(size_t mappings_bytes) { mappings_.resize(std::max(mappings_.size(), mappings_bytes)); }
+  void reserve(size_t mappings_bytes) { mappings_.reserve(mappings_bytes); }
 
   SourceMap finish(std::string source_name, std::optional<std::string_view> source_content) &&;
 
@@ -139,7 +140,7 @@ inline void SourceMapBuilder::encode(const Segment& segment) {
   // The line separators or a comma, the source index and four numbers of at most seven digits (deltas of
   // 32-bit values).
   size_t room = line_gap + 1 + 1 + 4 * 7;
-  if (mappings_size_ + room > mappings_.size()) mappings_.resize(std::max(mappings_.size() * 2, 4096 + room));
+  if (mappings_size_ + room > mappings_.size()) grow_output_room(mappings_, mappings_size_ + room);
   char* out = mappings_.data() + mappings_size_;
   if (line_gap != 0) {
     if (line_gap == 1) {
