@@ -5,10 +5,7 @@
 namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
-  if (source) {
-    source_positions_.emplace(*source);
-    mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
-  }
+  if (source) mappings_.emplace(*source);
   out_.reserve(expected_size);
 }
 
@@ -37,14 +34,13 @@ void CodeWriter::newline() {
 
 void CodeWriter::add_mapping(uint32_t source_offset, std::string_view name) {
   last_map_size_ = size();
-  uint32_t name_index = name.empty() ? SourceMapBuilder::no_name : mappings_.name_index(name);
   TextPosition generated = position();
   if (indent_pending_) generated.column = level_;
-  mappings_.add(generated, source_positions_->position(source_offset), name_index);
+  mappings_->add(generated, source_offset, name.size());
 }
 
 SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string_view> source_content) && {
-  return std::move(mappings_).finish(std::move(source_name), std::move(source_content));
+  return std::move(*mappings_).finish(std::move(source_name), std::move(source_content));
 }
 
 }  // namespace vantle::js

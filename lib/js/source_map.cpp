@@ -5,12 +5,33 @@
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
+#include "lib/js/output_room.h"
 
 namespace vantle::js {
+namespace {
+
+constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Writes the VLQ digits of `value` at `out` (at most 13) and returns the end.
+char* write_vlq(char* out, int64_t value) {
+  uint64_t rest = value < 0 ? (static_cast<uint64_t>(-value) << 1) | 1 : static_cast<uint64_t>(value) << 1;
+  while (rest >= 32) {
+    *out++ = base64_digits[(rest & 31) | 32];
+    rest >>= 5;
+  }
+  *out++ = base64_digits[rest];
+  return out;
+}
+
+}  // namespace
 
 void append_vlq(std::string& out, int64_t value) {
   char digits[16];
-  out.append(digits, source_map_detail::write_vlq(digits, value) - digits);
+  out.append(digits, write_vlq(digits, value) - digits);
+}
+
+SourceMapBuilder::SourceMapBuilder(std::string_view source) : positions_(source) {
+  mappings_.reserve(source.size() / 8 * 5);  // about what real code needs
 }
 
 inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view name) {
@@ -69,10 +90,57 @@ void SourceMapBuilder::grow_slots() {
   slots_ = std::move(slots);
 }
 
+void SourceMapBuilder::encode_batch() {
+  encode(batch_.data(), batched_ - 1);
+  batch_[0] = batch_[batched_ - 1];
+  batched_ = 1;
+}
+
+void SourceMapBuilder::encode(const Mapping* mappings, size_t count) {
+  if (count == 0) return;
+  // Room for the line separators and, for each segment, a comma, the source index and four numbers of at
+  // most seven digits (deltas of 32-bit values).
+  size_t room = (mappings[count - 1].generated_line - state_.generated_line) + count * (1 + 1 + 4 * 7);
+  if (mappings_size_ + room > mappings_.size()) grow_output_room(mappings_, mappings_size_ + room);
+  char* out = mappings_.data() + mappings_size_;
+  // A copy in locals: stores through `out` would make the compiler reload a member after each byte.
+  EncoderState at = state_;
+  for (size_t i = 0; i < count; ++i) {
+    const Mapping& mapping = mappings[i];
+    TextPosition original = positions_.position(mapping.source_offset);
+    if (uint32_t line_gap = mapping.generated_line - at.generated_line; line_gap != 0) {
+      if (line_gap == 1) {
+        *out = ';';  // the common case, without a call
+      } else {
+        std::memset(out, ';', line_gap);
+      }
+      out += line_gap;
+      at.generated_line = mapping.generated_line;
+      at.generated_column = 0;
+    } else if (at.line_has_segment) {
+      *out++ = ',';
+    }
+    at.line_has_segment = true;
+    out = write_vlq(out, int64_t{mapping.generated_column} - at.generated_column);
+    *out++ = 'A';  // the only source: delta 0
+    out = write_vlq(out, int64_t{original.line} - at.original_line);
+    out = write_vlq(out, int64_t{original.column} - at.original_column);
+    if (mapping.name != no_name) {
+      out = write_vlq(out, int64_t{mapping.name} - at.name);
+      at.name = mapping.name;
+    }
+    at.generated_column = mapping.generated_column;
+    at.original_line = original.line;
+    at.original_column = original.column;
+  }
+  state_ = at;
+  mappings_size_ = out - mappings_.data();
+}
+
 SourceMap SourceMapBuilder::finish(std::string source_name,
                                    std::optional<std::string_view> source_content) && {
-  if (has_pending_) encode(pending_);
-  has_pending_ = false;
+  encode(batch_.data(), batched_);
+  batched_ = 0;
   mappings_.resize(mappings_size_);
   SourceMap map;
   map.names = std::move(names_);
