@@ -222,23 +222,26 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
 }
 
 TEST(SourceMap, JsonEscapesAtEveryPositionOfAWord) {
-  // Each escaped byte at every position of a 20-byte text, so that both the word-wise and the byte-wise
-  // part meet it; the filler holds the bytes next to them in value, which stay as they are.
+  // Each escaped byte at every position of texts as long as the whole and the partial steps that the
+  // writer takes them in, a short name's, and around them; the filler holds the bytes next to them in
+  // value, which stay as they are.
   const std::string filler = " !#[]\x7f\x80\xff";
   struct Case {
     char byte;
     const char* escaped;
   };
   for (Case c : {Case{'\0', "\\u0000"}, {'\x1f', "\\u001f"}, {'\n', "\\n"}, {'"', "\\\""}, {'\\', "\\\\"}}) {
-    for (size_t at = 0; at < 20; ++at) {
-      std::string text;
-      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
-      std::string expected = "x\"";
-      expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
-      text[at] = c.byte;
-      std::string out = "x";
-      append_json_string(out, text);
-      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
+    for (size_t length : {1, 15, 16, 17, 20, 31, 32, 33, 47, 48, 49, 64}) {
+      for (size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+        std::string expected = "x\"";
+        expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
+        text[at] = c.byte;
+        std::string out = "x";
+        append_json_string(out, text);
+        EXPECT_EQ(out, expected) << int(c.byte) << " at " << at << " of " << length;
+      }
     }
   }
   std::string out;
