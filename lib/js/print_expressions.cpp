@@ -29,7 +29,7 @@ void Printer::property_key(const Node* key, bool computed) {
       name(key, key->as<IdentifierName>()->name);
       return;
     case NodeKind::PrivateIdentifier:
-      name(key, key->as<PrivateIdentifier>()->name, "#");
+      private_name(key, key->as<PrivateIdentifier>()->name);
       return;
     default:
       expression(key, Level::Lowest);
