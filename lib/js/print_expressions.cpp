@@ -232,15 +232,12 @@ static void prefix_operator(Printer& p, std::string_view op) {
 }
 
 void Printer::expression(const Node* node, Level level, unsigned flags) {
-  Nesting nesting(*this);
-  if (nesting.too_deep()) return;
-  auto open = [&](bool wrap) {
-    if (wrap) out_.write_char('(');
-    return wrap;
-  };
-  auto close = [&](bool wrap) {
-    if (wrap) out_.write_char(')');
-  };
+  // Names and literals, most of what is printed, need no parentheses and add no level below their own:
+  // they skip the nesting count of the other expressions, and the depth limit looks at them here.
+  if (depth_ >= kMaxPrintDepth) {
+    too_deep_ = true;
+    return;
+  }
   switch (node->kind) {
     case NodeKind::IdentifierReference:
       name(node, node->as<IdentifierReference>()->name);
@@ -251,10 +248,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     case NodeKind::NumericLiteral:
       number(*this, node->as<NumericLiteral>());
       return;
-    case NodeKind::BigIntLiteral:
-      begin(node);
-      text(node->as<BigIntLiteral>()->raw);
-      return;
     case NodeKind::BooleanLiteral:
       begin(node);
       text(node->as<BooleanLiteral>()->value ? "true" : "false");
@@ -262,6 +255,31 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     case NodeKind::NullLiteral:
       begin(node);
       text("null");
+      return;
+    case NodeKind::ThisExpression:
+      begin(node);
+      text("this");
+      return;
+    default:
+      composite_expression(node, level, flags);
+      return;
+  }
+}
+
+void Printer::composite_expression(const Node* node, Level level, unsigned flags) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
+  auto open = [&](bool wrap) {
+    if (wrap) out_.write_char('(');
+    return wrap;
+  };
+  auto close = [&](bool wrap) {
+    if (wrap) out_.write_char(')');
+  };
+  switch (node->kind) {
+    case NodeKind::BigIntLiteral:
+      begin(node);
+      text(node->as<BigIntLiteral>()->raw);
       return;
     case NodeKind::RegExpLiteral: {
       auto* r = node->as<RegExpLiteral>();
@@ -275,10 +293,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     }
     case NodeKind::TemplateLiteral:
       template_literal(node->as<TemplateLiteral>());
-      return;
-    case NodeKind::ThisExpression:
-      begin(node);
-      text("this");
       return;
     case NodeKind::Super:
       begin(node);

@@ -125,7 +125,7 @@ void Printer::newline_before(SourceOffset before) {
 void Printer::name(const Node* node, std::string_view text) {
   if (node->end != node->start) {
     flush_comments(node->start);
-    map_name(node->start, node, text);
+    if (source_map_) map_name(node->start, node, text);
   }
   out_.write(text);
 }
@@ -133,12 +133,11 @@ void Printer::name(const Node* node, std::string_view text) {
 void Printer::private_name(const Node* node, std::string_view text) {
   begin(node);
   this->text("#");
-  if (node->end != node->start) map_name(node->start + 1, node, text);
+  if (node->end != node->start && source_map_) map_name(node->start + 1, node, text);
   out_.write(text);
 }
 
 void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {
-  if (!source_map_) return;
   // The map names every identifier that the source spells as printed (not one written with escapes or
   // renamed by a pass).
   bool spelled = node->end - at == text.size() &&

@@ -185,7 +185,8 @@ class Printer {
   };
 
  private:
-  // Maps the name's start `at` (inside `node`) with the name, when the map is made.
+  void composite_expression(const Node* node, Level level, unsigned flags);
+  // Maps the name's start `at` (inside `node`) with the name.
   void map_name(SourceOffset at, const Node* node, std::string_view text);
   void print_comment(const Comment& comment);
   void print_comments_before(SourceOffset before);

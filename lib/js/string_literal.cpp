@@ -1,5 +1,7 @@
 #include "lib/js/string_literal.h"
 
+#include <cstring>
+
 #include "lib/js/byte_scan.h"
 
 namespace vantle::js {
@@ -91,18 +93,46 @@ void append_string_literal(std::string& out, std::string_view value) {
   out += '"';
 }
 
-StringLiteralForm string_literal_form(std::string_view value) {
+namespace {
+
+// Marks (as byte_scan.h's) of the bytes of a word that are not plain ASCII for a double-quoted literal.
+uint64_t not_plain_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return json_escape_marks(word) | (word & highs);
+}
+
+// Whether every byte of `value` is plain ASCII, from words that cover it: eight bytes a step, then one
+// last word (or two half words, or three bytes padded with spaces) overlapping what came before.
+bool is_plain_ascii(std::string_view value) {
   using namespace byte_scan_detail;
   const char* p = value.data();
-  size_t i = 0;
-  // Eight plain ASCII bytes a step; the first other byte is looked at one by one with the rest.
-  for (; i + 8 <= value.size(); i += 8) {
-    uint64_t word = load(p + i);
-    if (json_escape_marks(word) | (word & highs)) break;
+  size_t n = value.size();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (not_plain_marks(load(p + i))) return false;
+    }
+    return !not_plain_marks(load(p + n - 8));
   }
+  uint64_t word = ones * ' ';
+  if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    word = uint64_t{tail} << 32 | head;
+  } else if (n > 0) {
+    word = word << 24 | static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+           static_cast<unsigned char>(p[n - 1]) << 16;
+  }
+  return !not_plain_marks(word);
+}
+
+}  // namespace
+
+StringLiteralForm string_literal_form(std::string_view value) {
+  if (is_plain_ascii(value)) return StringLiteralForm::PlainAscii;
   bool ascii = true;
-  for (; i < value.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(p[i]);
+  for (size_t i = 0; i < value.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
     if (c < 0x20 || c == '"' || c == '\\') return StringLiteralForm::Escaped;
     if (c < 0x80) continue;
     if ((c == 0xE2 || c == 0xED) && is_escaped_sequence(value, i)) return StringLiteralForm::Escaped;
