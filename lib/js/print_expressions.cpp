@@ -232,8 +232,9 @@ static void prefix_operator(Printer& p, std::string_view op) {
 }
 
 void Printer::expression(const Node* node, Level level, unsigned flags) {
-  // Names and literals, most of what is printed, need no parentheses and add no level below their own:
-  // they skip the nesting count of the other expressions, and the depth limit looks at them here.
+  // Names and strings, most of what is printed, need no parentheses and add no level below their own:
+  // they skip the nesting count (the depth limit looks at them here) and the frame of the other
+  // expressions.
   if (depth_ >= kMaxPrintDepth) {
     too_deep_ = true;
     return;
@@ -244,21 +245,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       return;
     case NodeKind::StringLiteral:
       string_literal(node->as<StringLiteral>());
-      return;
-    case NodeKind::NumericLiteral:
-      number(*this, node->as<NumericLiteral>());
-      return;
-    case NodeKind::BooleanLiteral:
-      begin(node);
-      text(node->as<BooleanLiteral>()->value ? "true" : "false");
-      return;
-    case NodeKind::NullLiteral:
-      begin(node);
-      text("null");
-      return;
-    case NodeKind::ThisExpression:
-      begin(node);
-      text("this");
       return;
     default:
       composite_expression(node, level, flags);
@@ -277,6 +263,21 @@ void Printer::composite_expression(const Node* node, Level level, unsigned flags
     if (wrap) out_.write_char(')');
   };
   switch (node->kind) {
+    case NodeKind::NumericLiteral:
+      number(*this, node->as<NumericLiteral>());
+      return;
+    case NodeKind::BooleanLiteral:
+      begin(node);
+      text(node->as<BooleanLiteral>()->value ? "true" : "false");
+      return;
+    case NodeKind::NullLiteral:
+      begin(node);
+      text("null");
+      return;
+    case NodeKind::ThisExpression:
+      begin(node);
+      text("this");
+      return;
     case NodeKind::BigIntLiteral:
       begin(node);
       text(node->as<BigIntLiteral>()->raw);
