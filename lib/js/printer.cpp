@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/js/byte_scan.h"
 #include "lib/js/printer_internal.h"
 #include "lib/js/string_literal.h"
 
@@ -127,14 +128,24 @@ void Printer::name(const Node* node, std::string_view text) {
     flush_comments(node->start);
     if (source_map_) map_name(node->start, node, text);
   }
-  out_.write(text);
+  write_name(text);
 }
 
 void Printer::private_name(const Node* node, std::string_view text) {
   begin(node);
   this->text("#");
   if (node->end != node->start && source_map_) map_name(node->start + 1, node, text);
-  out_.write(text);
+  write_name(text);
+}
+
+// A name holds no line terminator: an ASCII one moves the column by its length, which spares long names
+// the count of a text that may break lines.
+void Printer::write_name(std::string_view text) {
+  if (is_ascii(text.data(), text.size())) {
+    out_.write_ascii(text);
+  } else {
+    out_.write(text);
+  }
 }
 
 void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {

@@ -1,7 +1,5 @@
 #include "lib/js/string_literal.h"
 
-#include <cstring>
-
 #include "lib/js/byte_scan.h"
 
 namespace vantle::js {
@@ -93,43 +91,11 @@ void append_string_literal(std::string& out, std::string_view value) {
   out += '"';
 }
 
-namespace {
-
-// Marks (as byte_scan.h's) of the bytes of a word that are not plain ASCII for a double-quoted literal.
-uint64_t not_plain_marks(uint64_t word) {
-  using namespace byte_scan_detail;
-  return json_escape_marks(word) | (word & highs);
-}
-
-// Whether every byte of `value` is plain ASCII, from words that cover it: eight bytes a step, then one
-// last word (or two half words, or three bytes padded with spaces) overlapping what came before.
-bool is_plain_ascii(std::string_view value) {
-  using namespace byte_scan_detail;
-  const char* p = value.data();
-  size_t n = value.size();
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      if (not_plain_marks(load(p + i))) return false;
-    }
-    return !not_plain_marks(load(p + n - 8));
-  }
-  uint64_t word = ones * ' ';
-  if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, p, 4);
-    std::memcpy(&tail, p + n - 4, 4);
-    word = uint64_t{tail} << 32 | head;
-  } else if (n > 0) {
-    word = word << 24 | static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
-           static_cast<unsigned char>(p[n - 1]) << 16;
-  }
-  return !not_plain_marks(word);
-}
-
-}  // namespace
-
 StringLiteralForm string_literal_form(std::string_view value) {
-  if (is_plain_ascii(value)) return StringLiteralForm::PlainAscii;
+  auto not_plain = [](uint64_t word) {
+    return json_escape_marks(word) | (word & byte_scan_detail::highs);  // what a literal escapes, non-ASCII
+  };
+  if (no_byte_marked(value.data(), value.size(), not_plain)) return StringLiteralForm::PlainAscii;
   bool ascii = true;
   for (size_t i = 0; i < value.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(value[i]);
