@@ -128,24 +128,20 @@ void Printer::name(const Node* node, std::string_view text) {
     flush_comments(node->start);
     if (source_map_) map_name(node->start, node, text);
   }
-  write_name(text);
+  // A name holds no line terminator: an ASCII one moves the column by its length, which spares long names
+  // the count of a text that may break lines.
+  if (is_ascii(text.data(), text.size())) {
+    out_.write_ascii(text);
+  } else {
+    out_.write(text);
+  }
 }
 
 void Printer::private_name(const Node* node, std::string_view text) {
   begin(node);
   this->text("#");
   if (node->end != node->start && source_map_) map_name(node->start + 1, node, text);
-  write_name(text);
-}
-
-// A name holds no line terminator: an ASCII one moves the column by its length, which spares long names
-// the count of a text that may break lines.
-void Printer::write_name(std::string_view text) {
-  if (is_ascii(text.data(), text.size())) {
-    out_.write_ascii(text);
-  } else {
-    out_.write(text);
-  }
+  out_.write(text);
 }
 
 void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {

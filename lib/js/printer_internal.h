@@ -186,7 +186,6 @@ class Printer {
 
  private:
   void composite_expression(const Node* node, Level level, unsigned flags);
-  void write_name(std::string_view text);
   // Maps the name's start `at` (inside `node`) with the name.
   void map_name(SourceOffset at, const Node* node, std::string_view text);
   void print_comment(const Comment& comment);
