@@ -286,6 +286,8 @@ Lexer::~Lexer() {
 }
 
 void Lexer::restore(const State& state) {
+  // After a syntax error the lexer stays at the end (see scan_next).
+  if (diagnostics_.fatal) return;
   has_peeked_ = false;
   pos_ = state.pos;
   comments_.resize(state.comment_count);
@@ -306,11 +308,9 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
+// A syntax error leaves pos_ at the end of the source, and restore() keeps it there, so that from then on
+// every token is end-of-file without a check here.
 void Lexer::scan_next() {
-  if (diagnostics_.fatal) {
-    token_.kind = TokenKind::EndOfFile;
-    return;
-  }
   newline_ = false;
   skip_trivia();
   scan_token();
@@ -324,9 +324,10 @@ const Token& Lexer::scan_peeked() {
   peeked_ = token_;
   peeked_pos_ = pos_;
   token_ = current;
-  pos_ = pos;
   has_peeked_ = !diagnostics_.fatal;
-  return has_peeked_ ? peeked_ : token_;
+  if (!has_peeked_) return token_;  // pos_ stays at the end
+  pos_ = pos;
+  return peeked_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
