@@ -209,7 +209,7 @@ Node* Parser::parse_assignment() {
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow(consequent)) {
+  } else if (Node* arrow = arrow_may_start() ? try_parse_arrow(consequent) : nullptr) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();
