@@ -92,8 +92,9 @@ std::uint64_t load_word(const char* p) {
 }
 
 // The keyword spelled by the `length` bytes at `p`, or Identifier. `readable` bytes may be read from `p`
-// (at least `length`), which lets short names be loaded as one word.
-TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) {
+// (at least `length`), which lets short names be loaded as one word. Inline: it runs for every name.
+[[gnu::always_inline]] inline TokenKind keyword_kind(const char* p, std::size_t length,
+                                                     std::size_t readable) {
   if (length < kShortestKeyword || length > kLongestKeyword) return TokenKind::Identifier;
   std::uint64_t head;
   if (length >= 8) {
