@@ -294,3 +294,5 @@ void TransformVisitor::visit_expression(js::Node*& slot) {
 }
 
 }  // namespace vantle
+
+template class vantle::js::Visitor<vantle::TransformVisitor>;
