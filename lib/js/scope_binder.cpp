@@ -6,6 +6,7 @@
 #include "lib/js/scope.h"
 #include "lib/js/scope_tables.h"
 #include "lib/js/visitor.h"
+#include "lib/util/thread_spare.h"
 
 namespace vantle::js {
 
@@ -69,7 +70,18 @@ bool is_instantiated(const Node* body) {
 
 class ScopeBinder : public Visitor<ScopeBinder> {
  public:
-  explicit ScopeBinder(ScopeAnalysis& out) : out_(out) {}
+  explicit ScopeBinder(ScopeAnalysis& out)
+      : out_(out),
+        open_(util::take_thread_spare<ScopeBinder, std::vector<OpenScope>>()),
+        pending_(util::take_thread_spare<ScopeBinder, std::vector<Pending>>()),
+        declared_names_(util::take_thread_spare<ScopeBinder, std::vector<std::uint64_t>>()),
+        pattern_stack_(util::take_thread_spare<ScopeBinder, std::vector<Node*>>()) {}
+  ~ScopeBinder() {
+    util::give_back_thread_spare<ScopeBinder>(std::move(open_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(pending_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(declared_names_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(pattern_stack_));
+  }
 
   void run(Program& program) {
     // Sized from what large real files hold per byte of source; the small stacks from typical nesting.
@@ -78,7 +90,7 @@ class ScopeBinder : public Visitor<ScopeBinder> {
     out_.symbols_.reserve(bytes / 64);
     out_.scopes_.reserve(bytes / 128);
     declared_names_.reserve(bytes / 128);
-    bindings_.reserve(bytes / 64);
+    bindings_.reset(bytes / 64);
     pending_.reserve(1024);
     open_.reserve(32);
     pattern_stack_.reserve(16);
@@ -564,8 +576,18 @@ class ScopeBinder : public Visitor<ScopeBinder> {
   std::vector<Node*> pattern_stack_;
 };
 
-ScopeAnalysis::ScopeAnalysis(Program& program) {
+// The tables' storage goes from one analysis to the next on a thread, as the binder's does.
+ScopeAnalysis::ScopeAnalysis(Program& program)
+    : symbols_(util::take_thread_spare<ScopeAnalysis, std::vector<Symbol>>()),
+      scopes_(util::take_thread_spare<ScopeAnalysis, std::vector<Scope>>()),
+      references_(util::take_thread_spare<ScopeAnalysis, std::vector<Reference>>()) {
   ScopeBinder(*this).run(program);
+}
+
+ScopeAnalysis::~ScopeAnalysis() {
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(symbols_));
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(scopes_));
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(references_));
 }
 
 }  // namespace vantle::js
