@@ -56,7 +56,10 @@
 // `depth_exceeded()` becomes true for the visitor that met the limit. A level costs about 100 bytes of
 // stack (250 under the sanitizers), so the limit stays far below a thread's stack.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "lib/js/ast.h"
 
@@ -208,6 +211,37 @@ namespace vantle::js {
   X(TSExportAssignment, ts_export_assignment)                      \
   X(TSNamespaceExportDeclaration, ts_namespace_export_declaration)
 
+namespace visitor_detail {
+
+// The node structs without children: their default walk does nothing.
+template <class T>
+inline constexpr bool is_leaf = false;
+#define VANTLE_JS_LEAF(T) \
+  template <>             \
+  inline constexpr bool is_leaf<T> = true;
+VANTLE_JS_LEAF(EmptyStatement)
+VANTLE_JS_LEAF(DebuggerStatement)
+VANTLE_JS_LEAF(IdentifierReference)
+VANTLE_JS_LEAF(BindingIdentifier)
+VANTLE_JS_LEAF(IdentifierName)
+VANTLE_JS_LEAF(PrivateIdentifier)
+VANTLE_JS_LEAF(StringLiteral)
+VANTLE_JS_LEAF(NumericLiteral)
+VANTLE_JS_LEAF(BigIntLiteral)
+VANTLE_JS_LEAF(BooleanLiteral)
+VANTLE_JS_LEAF(NullLiteral)
+VANTLE_JS_LEAF(RegExpLiteral)
+VANTLE_JS_LEAF(TemplateElement)
+VANTLE_JS_LEAF(ThisExpression)
+VANTLE_JS_LEAF(Super)
+VANTLE_JS_LEAF(JSXIdentifier)
+VANTLE_JS_LEAF(JSXEmptyExpression)
+VANTLE_JS_LEAF(JSXText)
+VANTLE_JS_LEAF(TSKeywordType)
+#undef VANTLE_JS_LEAF
+
+}  // namespace visitor_detail
+
 // Levels of recursion allowed on one thread, across all visitors running on it.
 inline constexpr std::uint32_t kMaxVisitDepth = 10000;
 
@@ -228,7 +262,16 @@ class Visitor {
     visit_node(slot);
   }
   // Any node, through its visit (nullptr is ignored). Not an expression slot.
-  void visit_node(Node* node);
+  void visit_node(Node* node) {
+    if (node == nullptr) return;
+    // A leaf whose hook the pass keeps costs only its depth check, not a call.
+    static constexpr auto kSkipped = skipped_kinds();
+    if (kSkipped[static_cast<std::size_t>(node->kind)]) {
+      if (*depth_ >= kMaxVisitDepth) depth_exceeded_ = true;
+      return;
+    }
+    enter(*node);
+  }
   void visit_node(Node& node) { visit_node(&node); }
 
   // The expression hook; the default does nothing.
@@ -276,6 +319,17 @@ class Visitor {
   VANTLE_JS_VISIT_TYPES(VANTLE_JS_DISPATCH_TO)
 #undef VANTLE_JS_DISPATCH_TO
   void walk_for_each(Node*& left, Node*& right, Node* body);  // `for-in` and `for-of`
+  // One level down, through the hook of the node's struct.
+  void enter(Node& node);
+  // Per node kind: whether a visit does nothing for this pass.
+  static constexpr auto skipped_kinds();
+#define VANTLE_JS_SKIPS(T, name)                                                 \
+  static constexpr bool skips(const T*) {                                        \
+    return visitor_detail::is_leaf<T> &&                                         \
+           std::is_same_v<decltype(&Pass::visit_##name), void (Visitor::*)(T&)>; \
+  }
+  VANTLE_JS_VISIT_TYPES(VANTLE_JS_SKIPS)
+#undef VANTLE_JS_SKIPS
 
   bool depth_exceeded_ = false;
   // This thread's shared depth counter, looked up once per visitor rather than on every node.

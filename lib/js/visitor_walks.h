@@ -27,19 +27,33 @@ inline bool is_literal_key(NodeKind kind) {
 
 }  // namespace visitor_detail
 
+template <class Pass>
+constexpr auto Visitor<Pass>::skipped_kinds() {
+  constexpr std::size_t kKinds = 0
+#define VANTLE_JS_COUNT(kind, type) +1
+      VANTLE_JS_NODE_KINDS(VANTLE_JS_COUNT)
+#undef VANTLE_JS_COUNT
+      ;
+  std::array<bool, kKinds> skipped{};
+#define VANTLE_JS_SKIPPED(kind, type) \
+  skipped[static_cast<std::size_t>(NodeKind::kind)] = skips(static_cast<const type*>(nullptr));
+  VANTLE_JS_NODE_KINDS(VANTLE_JS_SKIPPED)
+#undef VANTLE_JS_SKIPPED
+  return skipped;
+}
+
 // Dispatch on the node kind to the pass's hook for the node's struct.
 template <class Pass>
-void Visitor<Pass>::visit_node(Node* node) {
-  if (node == nullptr) return;
+void Visitor<Pass>::enter(Node& node) {
   if (*depth_ >= kMaxVisitDepth) {
     depth_exceeded_ = true;
     return;
   }
   ++*depth_;
-  switch (node->kind) {
-#define VANTLE_JS_DISPATCH(kind, type)   \
-  case NodeKind::kind:                   \
-    dispatch(*static_cast<type*>(node)); \
+  switch (node.kind) {
+#define VANTLE_JS_DISPATCH(kind, type)  \
+  case NodeKind::kind:                  \
+    dispatch(static_cast<type&>(node)); \
     break;
     VANTLE_JS_NODE_KINDS(VANTLE_JS_DISPATCH)
 #undef VANTLE_JS_DISPATCH

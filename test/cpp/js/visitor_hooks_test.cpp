@@ -232,6 +232,30 @@ TEST(Traversal, StopsAtTheDepthLimitWithoutOverflowing) {
   EXPECT_FALSE(fresh.depth_exceeded());
 }
 
+// Counts the identifier references it reaches: a leaf the walk must call, where PlainWalk's is skipped.
+class ReferenceCounter : public Visitor<ReferenceCounter> {
+ public:
+  void visit_identifier_reference(IdentifierReference&) { ++references; }
+  int references = 0;
+};
+
+// The innermost identifier stands one level below its parentheses: at the limit it is the level too many,
+// whether the pass has a hook for it or not.
+TEST(Traversal, TheDepthLimitCountsTheLeafLevel) {
+  util::Arena arena;
+  for (std::uint32_t depth : {kMaxVisitDepth - 1, kMaxVisitDepth}) {
+    Node* chain = nested_parentheses(arena, static_cast<int>(depth));
+    bool over = depth == kMaxVisitDepth;
+    PlainWalk plain;
+    plain.walk_expression(chain);
+    EXPECT_EQ(plain.depth_exceeded(), over) << depth;
+    ReferenceCounter counter;
+    counter.walk_expression(chain);
+    EXPECT_EQ(counter.depth_exceeded(), over) << depth;
+    EXPECT_EQ(counter.references, over ? 0 : 1) << depth;
+  }
+}
+
 // A visitor started from a hook shares the depth budget of the walk that started it.
 class NestedStarter : public Visitor<NestedStarter> {
  public:
