@@ -33,6 +33,10 @@ class TransformVisitor : public js::Visitor<TransformVisitor> {
   // `class_name_list` is the call's option, absent when not given.
   TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
                    const std::optional<std::vector<std::string>>& class_name_list);
+  // Gives the storage of the work lists back to the thread for the next call.
+  ~TransformVisitor();
+  TransformVisitor(const TransformVisitor&) = delete;
+  TransformVisitor& operator=(const TransformVisitor&) = delete;
 
   // After the walk over the top-level statements: fills `component_styles`.
   void finish_walk();
