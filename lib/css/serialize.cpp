@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace vantle::css {
 
@@ -45,38 +44,45 @@ bool unit_looks_like_exponent(std::string_view unit) {
   return unit.size() == 1 || unit[1] == '-' || (unit[1] >= '0' && unit[1] <= '9');
 }
 
-// The shortest decimal digits of `value` (positive, finite) that read back as it, and the decimal exponent
-// of the first digit.
-void shortest_digits(float value, std::string& digits, int& exponent) {
+// Decimal digits, most significant first, and the decimal exponent of the first digit.
+struct Digits {
+  char text[16];  // a float's shortest form has at most nine
+  int count = 0;
+  int exponent = 0;
+};
+
+// The shortest decimal digits of `value` (positive, finite) that read back as it.
+Digits shortest_digits(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, result.ptr - buffer);
-  const std::size_t e = text.find('e');
-  digits.clear();
-  for (char c : text.substr(0, e)) {
-    if (c != '.') digits += c;
-  }
-  exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  Digits digits;
+  const char* at = buffer;
+  for (; at != end && *at != 'e'; ++at)
+    if (*at != '.') digits.text[digits.count++] = *at;
+  if (at == end) return digits;
+  ++at;
+  if (*at == '+') ++at;
+  std::from_chars(at, end, digits.exponent);
+  return digits;
 }
 
 // Cuts `digits` to six significant digits, rounding half up on the seventh; a carry out of the first
 // digit raises the exponent.
-void round_to_significant(std::string& digits, int& exponent) {
-  if (digits.size() <= static_cast<std::size_t>(kSignificantDigits)) return;
-  const bool round_up = digits[kSignificantDigits] >= '5';
-  digits.resize(kSignificantDigits);
+void round_to_significant(Digits& digits) {
+  if (digits.count <= kSignificantDigits) return;
+  const bool round_up = digits.text[kSignificantDigits] >= '5';
+  digits.count = kSignificantDigits;
   if (round_up) {
     int i = kSignificantDigits - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    while (i >= 0 && digits.text[i] == '9') digits.text[i--] = '0';
     if (i >= 0) {
-      ++digits[i];
+      ++digits.text[i];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
+      digits.text[0] = '1';  // all nines: 1 followed by zeros, dropped below
+      ++digits.exponent;
     }
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.count > 1 && digits.text[digits.count - 1] == '0') --digits.count;
 }
 
 }  // namespace
@@ -172,31 +178,32 @@ void serialize_number(float value, bool is_integer, bool has_sign, std::string& 
     out.append(buffer, end);
   } else {
     if (value < 0) out += '-';
-    std::string digits;
-    int exponent = 0;
-    shortest_digits(std::fabs(value), digits, exponent);
-    const bool plain = exponent >= -6 && exponent < 21;
-    round_to_significant(digits, exponent);
-    const int count = static_cast<int>(digits.size());
+    Digits digits = shortest_digits(std::fabs(value));
+    const bool plain = digits.exponent >= -6 && digits.exponent < 21;
+    round_to_significant(digits);
+    const std::string_view text(digits.text, digits.count);
+    const int count = digits.count;
+    const int exponent = digits.exponent;
     if (!plain) {
-      out += digits[0];
+      out += text[0];
       if (count > 1) {
         out += '.';
-        out.append(digits, 1);
+        out += text.substr(1);
       }
       out += 'e';
-      out += std::to_string(exponent);
+      char buffer[8];
+      out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, exponent).ptr);
     } else if (exponent < 0) {
       out += "0.";
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
+      out += text;
     } else if (count <= exponent + 1) {
-      out += digits;
+      out += text;
       out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
-      out.append(digits, 0, exponent + 1);
+      out += text.substr(0, exponent + 1);
       out += '.';
-      out.append(digits, exponent + 1);
+      out += text.substr(exponent + 1);
     }
   }
   if (!is_integer && std::isfinite(value) && std::trunc(value) == value &&
