@@ -9,10 +9,11 @@
 namespace vantle::css {
 
 // Hashes a name the same whether it is held as a string or a view, so that a view finds an entry without
-// building a key string (std::hash gives the two the same value).
+// building a key string (std::hash gives the two the same value). Not noexcept on purpose: the standard
+// library then keeps each entry's hash beside it, so that growing the map does not hash every name again.
 struct NameHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
 };
 
 using NameMap = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;

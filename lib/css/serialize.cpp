@@ -34,8 +34,17 @@ constexpr std::array<bool, 256> kPlainNameChars = [] {
   return plain;
 }();
 
-bool is_plain_name_char(unsigned char c) {
-  return kPlainNameChars[c];
+// The length of the run of characters at the start of `text` that a name holds unescaped. Names are
+// mostly long plain runs, so the table is read eight characters at a time.
+std::size_t plain_run(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  auto plain = [&](std::size_t at) { return kPlainNameChars[bytes[at]]; };
+  while (i + 8 <= text.size() && (plain(i) & plain(i + 1) & plain(i + 2) & plain(i + 3) & plain(i + 4) &
+                                  plain(i + 5) & plain(i + 6) & plain(i + 7)))
+    i += 8;
+  while (i < text.size() && plain(i)) ++i;
+  return i;
 }
 
 // A unit that would read back as the exponent of the number in front of it.
@@ -88,16 +97,13 @@ void round_to_significant(Digits& digits) {
 }  // namespace
 
 void serialize_name(std::string_view value, std::string& out) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char ch = value[i];
+  while (!value.empty()) {
+    const std::size_t run = plain_run(value);
+    out.append(value.data(), run);
+    if (run == value.size()) return;
+    const char ch = value[run];
     const auto c = static_cast<unsigned char>(ch);
-    if (is_plain_name_char(c)) {
-      // Names are mostly plain: their runs are appended whole.
-      std::size_t end = i + 1;
-      while (end < value.size() && is_plain_name_char(static_cast<unsigned char>(value[end]))) ++end;
-      out.append(value, i, end - i);
-      i = end - 1;
-    } else if (c == 0) {
+    if (c == 0) {
       out += kReplacementUtf8;
     } else if (is_control(c)) {
       hex_escape(c, out);
@@ -105,27 +111,21 @@ void serialize_name(std::string_view value, std::string& out) {
       out += '\\';
       out += ch;
     }
+    value.remove_prefix(run + 1);
   }
 }
 
 void serialize_identifier(std::string_view value, std::string& out) {
-  if (value.empty()) return;
-  if (value.starts_with("--")) {
-    out += "--";
-    serialize_name(value.substr(2), out);
-    return;
-  }
   if (value == "-") {
     out += "\\-";
     return;
   }
-  if (value[0] == '-') {
-    out += '-';
-    value.remove_prefix(1);
-  }
-  if (!value.empty() && value[0] >= '0' && value[0] <= '9') {
-    hex_escape(static_cast<unsigned char>(value[0]), out);
-    value.remove_prefix(1);
+  // A digit cannot start an identifier, nor follow its single leading "-" ("--" starts a name).
+  const std::size_t lead = value.starts_with('-') && !value.starts_with("--") ? 1 : 0;
+  if (lead < value.size() && value[lead] >= '0' && value[lead] <= '9') {
+    out.append(value.data(), lead);
+    hex_escape(static_cast<unsigned char>(value[lead]), out);
+    value.remove_prefix(lead + 1);
   }
   serialize_name(value, out);
 }
