@@ -151,7 +151,7 @@ bool ValueWriter::write_fraction_unspaced(const Value& token, Edge edge) {
   return true;
 }
 
-void ValueWriter::write(const ValueList& tokens, std::span<const ScopedToken> scoped) {
+void ValueWriter::write(std::span<const Value> tokens, std::span<const ScopedToken> scoped) {
   for (const Value& token : tokens) write_token(token, scoped);
 }
 
