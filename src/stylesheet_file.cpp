@@ -14,19 +14,22 @@
 namespace vantle {
 namespace {
 
-std::string hex_text(uint64_t value) {
+void append_hex(std::string& text, uint64_t value) {
   char buffer[16];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, 16).ptr;
-  return std::string(buffer, end);
+  text.append(buffer, end);
 }
 
-std::string timestamp_suffix(const WallClock& clock) {
+void append_timestamp_suffix(std::string& text, const WallClock& clock) {
   const long long milliseconds = clock().count();
   if (milliseconds < 0) {
     log_message("Failed to get duration since UNIX_EPOCH, using fallback timestamp", LogLevel::Warn);
-    return "-0";
+    text.append("-0");
+    return;
   }
-  return std::string("-").append(std::to_string(milliseconds));
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, milliseconds).ptr;
+  text.append("-").append(buffer, end);
 }
 
 // Opens for writing, creating the file when missing. An existing file is not truncated here: a rebuild
@@ -76,9 +79,11 @@ std::chrono::milliseconds system_wall_clock() {
 }
 
 std::string css_file_name(std::string_view file_path, bool append_timestamp, const WallClock& clock) {
-  std::string name = hex_text(util::terminated_text_hash(file_path));
-  if (append_timestamp) name += timestamp_suffix(clock);
-  return name + ".css";
+  std::string name;
+  name.reserve(48);  // room for the longest name: 16 hex digits, "-", 20 digits, ".css"
+  append_hex(name, util::terminated_text_hash(file_path));
+  if (append_timestamp) append_timestamp_suffix(name, clock);
+  return name.append(".css");
 }
 
 std::string join_compiled_css(const std::vector<std::string>& compiled_css) {
