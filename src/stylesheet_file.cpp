@@ -83,7 +83,8 @@ std::string css_file_name(std::string_view file_path, bool append_timestamp, con
   name.reserve(48);  // room for the longest name: 16 hex digits, "-", 20 digits, ".css"
   append_hex(name, util::terminated_text_hash(file_path));
   if (append_timestamp) append_timestamp_suffix(name, clock);
-  return name.append(".css");
+  name.append(".css");
+  return name;
 }
 
 std::string join_compiled_css(const std::vector<std::string>& compiled_css) {
