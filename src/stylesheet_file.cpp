@@ -60,15 +60,14 @@ std::optional<IoError> cut_after(int fd, std::optional<off_t> old_size, off_t en
   return std::nullopt;
 }
 
-// Writes the whole text from the file's start and cuts what is left of the old content after it; the
-// file ends where the writing stopped when a write fails.
+// Writes the whole text from the file's start and cuts what is left of the old content after it; after
+// a failed write the file's offset tells where the writing stopped, and the file ends there.
 std::optional<IoError> rewrite_file(int fd, std::string_view css, WriteCall write_call) {
   const std::optional<off_t> old_size = regular_file_size(fd);
-  std::optional<IoError> error = write_all(fd, css, write_call);
-  const off_t end = error ? ::lseek(fd, 0, SEEK_CUR) : static_cast<off_t>(css.size());
-  if (end < 0) return error;
-  std::optional<IoError> cut = cut_after(fd, old_size, end);
-  return error ? error : cut;
+  const std::optional<IoError> write_error = write_all(fd, css, write_call);
+  const off_t end = write_error ? ::lseek(fd, 0, SEEK_CUR) : static_cast<off_t>(css.size());
+  const std::optional<IoError> cut_error = end < 0 ? std::nullopt : cut_after(fd, old_size, end);
+  return write_error ? write_error : cut_error;
 }
 
 }  // namespace
