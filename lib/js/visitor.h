@@ -53,8 +53,8 @@
 //
 // Depth: every visit counts one level of recursion on the calling thread (shared by nested visitors, such
 // as a collector started from a hook). Beyond `kMaxVisitDepth` levels the subtree is skipped and
-// `depth_exceeded()` becomes true for the visitor that met the limit. A level costs about 100 bytes of
-// stack (250 under the sanitizers), so the limit stays far below a thread's stack.
+// `depth_exceeded()` becomes true for the visitor that met the limit, as it does when the thread's stack is
+// nearly used up (util::stack_nearly_exhausted) before that.
 
 #include <array>
 #include <cstddef>
