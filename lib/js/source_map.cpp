@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
-#include "lib/js/output_room.h"
 
 namespace vantle::js {
 namespace {
@@ -271,7 +270,7 @@ std::string source_map_json(const SourceMap& map) {
     }
   });
   out += ",\"mappings\":\"";
-  out += map.mappings;  // base64 digits, commas and semicolons: nothing to escape
+  out += map.mappings_text();  // nothing to escape
   out += "\"}";
   return out;
 }

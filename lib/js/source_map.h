@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/js/output_room.h"
 #include "lib/js/source_positions.h"
 
 namespace vantle::js {
@@ -18,7 +19,8 @@ struct SourceMap {
   std::vector<std::string_view> names;  // views of texts that outlive the map (the source's identifiers)
   std::vector<std::string> sources;
   std::vector<std::optional<std::string_view>> sources_content;  // views of texts that outlive the map
-  std::string mappings;
+  OutputBytes mappings;                                          // base64 digits, commas and semicolons
+  std::string_view mappings_text() const { return {mappings.data(), mappings.size()}; }
 };
 
 // Collects the mappings of a printed text to byte offsets of its one source, in generated order, and encodes
@@ -76,7 +78,7 @@ class SourceMapBuilder {
   std::array<Mapping, 64> batch_;
   size_t batched_ = 0;
   EncoderState state_;
-  std::string mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
+  OutputBytes mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
   size_t mappings_size_ = 0;
   std::vector<std::string_view> names_;
   // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
