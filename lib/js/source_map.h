@@ -81,22 +81,22 @@ class SourceMapBuilder {
   OutputBytes mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
   size_t mappings_size_ = 0;
   std::vector<std::string_view> names_;
-  // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
-  // most names are told apart without reading their text.
-  struct NameKey {
+  // Open addressing over the names. A slot holds a name's length and two words that hold its first and
+  // last bytes, all of them up to sixteen, so that most names are told apart without reading their text;
+  // `index` is the name's index plus one, 0 in an empty slot.
+  struct NameSlot {
     uint64_t head = 0;
     uint64_t tail = 0;
     uint32_t length = 0;
-    bool operator==(const NameKey&) const = default;
-  };
-  static NameKey name_key(std::string_view name);
-  static size_t name_hash(const NameKey& key);
-  // Open addressing over the names; `index` is the name's index plus one, 0 in an empty slot.
-  struct NameSlot {
-    NameKey key;
     uint32_t index = 0;
+    bool same_key(const NameSlot& other) const {
+      return head == other.head && tail == other.tail && length == other.length;
+    }
   };
+  static NameSlot name_key(std::string_view name);  // with no index
+  static size_t name_hash(const NameSlot& key);
   std::vector<NameSlot> slots_;
+  size_t first_slots_ = 0;
 };
 
 // Appends base64 VLQ of `value` (used by the builder; exposed for tests).
