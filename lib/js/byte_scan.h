@@ -51,6 +51,12 @@ constexpr bool is_ascii_identifier_part(unsigned char c) {
 }
 }  // namespace byte_scan_detail
 
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
+}
+
 // Marks (see above) of the bytes of a word that are non-ASCII, LF or CR.
 inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
   using namespace byte_scan_detail;
@@ -165,6 +171,36 @@ inline size_t skip_ascii_identifier_part(const char* text, size_t i, size_t size
   }
   while (i < size && part(i)) ++i;
   return i;
+}
+
+// Whether `marks` (as above) picks no byte of the `size` bytes at `text`, from words that cover them:
+// eight bytes a step, then one last word overlapping the step before (or two half words, or up to three
+// bytes padded with spaces), so that short texts take one or two loads.
+template <class Marks>
+bool no_byte_marked(const char* text, size_t size, Marks marks) {
+  using namespace byte_scan_detail;
+  if (size >= 8) {
+    for (size_t i = 0; i + 8 < size; i += 8) {
+      if (marks(load(text + i))) return false;
+    }
+    return !marks(load(text + size - 8));
+  }
+  uint64_t word = ones * ' ';
+  if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + size - 4, 4);
+    word = uint64_t{tail} << 32 | head;
+  } else if (size > 0) {
+    word = word << 24 | static_cast<unsigned char>(text[0]) |
+           static_cast<unsigned char>(text[size / 2]) << 8 | static_cast<unsigned char>(text[size - 1]) << 16;
+  }
+  return !marks(word);
+}
+
+// Whether the `size` bytes at `text` are all ASCII.
+inline bool is_ascii(const char* text, size_t size) {
+  return no_byte_marked(text, size, [](uint64_t word) { return word & byte_scan_detail::highs; });
 }
 
 }  // namespace vantle::js

@@ -89,9 +89,34 @@ class CodeWriter {
   }
   void grow(size_t n);
   void append(std::string_view text) {
-    if (text.empty()) return;  // an empty view may hold no pointer at all
-    std::memcpy(room(text.size()), text.data(), text.size());
-    size_ += text.size();
+    size_t n = text.size();
+    if (n == 0) return;  // an empty view may hold no pointer at all
+    // Most texts are short names: copied as two overlapping pieces, without a call.
+    if (n <= 16) {
+      copy_short(room(n), text.data(), n);
+    } else {
+      std::memcpy(room(n), text.data(), n);
+    }
+    size_ += n;
+  }
+  static void copy_short(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
   }
   // Moves the line and column past `text`.
   void count_written(std::string_view text) {
