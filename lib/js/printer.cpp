@@ -23,10 +23,6 @@ bool is_blank(char c) {
 
 }  // namespace
 
-bool is_identifier_named(const Node* node, std::string_view name) {
-  return node && node->kind == NodeKind::IdentifierReference && node->as<IdentifierReference>()->name == name;
-}
-
 Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comments, bool source_map)
     : source_(source),
       out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
@@ -116,9 +112,8 @@ bool Printer::pending_comment_has_line_break(SourceOffset before) const {
   return false;
 }
 
-void Printer::newline_before(SourceOffset before) {
+void Printer::print_line_end_comments(SourceOffset before) {
   while (has_comment_before(before) && !starts_own_line(source_, next_comment_start_)) print_next_comment();
-  if (!out_.at_line_start()) out_.newline();
 }
 
 // --- tokens

@@ -80,7 +80,10 @@ class Printer {
     if (next_comment_start_ < before) print_comments_before(before);
   }
   // Prints the comments before `before` that sit on the line of the code before them, then a new line.
-  void newline_before(SourceOffset before);
+  void newline_before(SourceOffset before) {
+    if (has_comment_before(before)) print_line_end_comments(before);
+    if (!out_.at_line_start()) out_.newline();
+  }
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
@@ -185,6 +188,7 @@ class Printer {
   };
 
  private:
+  void print_line_end_comments(SourceOffset before);
   void composite_expression(const Node* node, Level level, unsigned flags);
   // Maps the name's start `at` (inside `node`) with the name.
   void map_name(SourceOffset at, const Node* node, std::string_view text);
@@ -207,6 +211,8 @@ class Printer {
 };
 
 // Whether `node` is an identifier reference with this name.
-bool is_identifier_named(const Node* node, std::string_view name);
+inline bool is_identifier_named(const Node* node, std::string_view name) {
+  return node && node->kind == NodeKind::IdentifierReference && node->as<IdentifierReference>()->name == name;
+}
 
 }  // namespace vantle::js
