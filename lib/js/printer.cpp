@@ -29,7 +29,9 @@ Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comm
            source.size() + source.size() / 4),
       source_map_(source_map),
       comments_(comments),
-      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {}
+      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {
+  chain_links_.reserve(64);  // what real chains and their nesting need, in one allocation
+}
 
 void Printer::print_program(const Program& program) {
   if (!program.hashbang.empty()) {
