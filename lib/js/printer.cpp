@@ -141,14 +141,6 @@ void Printer::private_name(const Node* node, std::string_view text) {
   out_.write(text);
 }
 
-void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {
-  // The map names every identifier that the source spells as printed (not one written with escapes or
-  // renamed by a pass).
-  bool spelled = node->end - at == text.size() &&
-                 (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
-  out_.map(at, spelled ? text : std::string_view());
-}
-
 void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {
   if (template_node->end > template_node->start) flush_comments(next->start);
   out_.write_char('}');

@@ -191,7 +191,13 @@ class Printer {
   void print_line_end_comments(SourceOffset before);
   void composite_expression(const Node* node, Level level, unsigned flags);
   // Maps the name's start `at` (inside `node`) with the name.
-  void map_name(SourceOffset at, const Node* node, std::string_view text);
+  void map_name(SourceOffset at, const Node* node, std::string_view text) {
+    // The map names every identifier that the source spells as printed (not one written with escapes or
+    // renamed by a pass); most names are views of the source's own text.
+    bool spelled = node->end - at == text.size() &&
+                   (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
+    out_.map(at, spelled ? text : std::string_view());
+  }
   void print_comment(const Comment& comment);
   void print_comments_before(SourceOffset before);
   void print_next_comment();
