@@ -16,10 +16,10 @@ namespace vantle::css {
 
 namespace {
 
-Declaration declaration_of(const DeclarationText& text) {
+Declaration declaration_of(const DeclarationText& text, util::Arena& arena) {
   Declaration declaration;
   declaration.name = text.name;
-  declaration.value = parse_value_text(text.value);
+  declaration.value = parse_value_text(text.value, arena);
   declaration.important = text.important;
   return declaration;
 }
@@ -28,7 +28,8 @@ Declaration declaration_of(const DeclarationText& text) {
 // its tokens; the others are parsed from their text.
 std::vector<Declaration> to_declarations(const LoweredDeclarations& lowered,
                                          const std::vector<Declaration>& originals,
-                                         const std::vector<DeclarationText>& original_texts) {
+                                         const std::vector<DeclarationText>& original_texts,
+                                         util::Arena& arena) {
   std::vector<Declaration> out;
   out.reserve(lowered.declarations.size());
   for (std::size_t i = 0; i < lowered.declarations.size(); ++i) {
@@ -37,7 +38,7 @@ std::vector<Declaration> to_declarations(const LoweredDeclarations& lowered,
     if (origin < originals.size() && text == original_texts[origin]) {
       out.push_back(originals[origin]);
     } else {
-      out.push_back(declaration_of(text));
+      out.push_back(declaration_of(text, arena));
     }
   }
   return out;
@@ -45,13 +46,14 @@ std::vector<Declaration> to_declarations(const LoweredDeclarations& lowered,
 
 std::vector<ConditionalDeclarations> lower_on_text(std::vector<Declaration>& declarations,
                                                    const std::optional<BrowserTargets>& targets,
-                                                   const TargetDecisions& decisions, bool wide_colors) {
+                                                   const TargetDecisions& decisions, bool wide_colors,
+                                                   util::Arena& arena) {
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
   for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
   LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
   // A block whose texts come back the same keeps its tokens.
-  if (lowered.declarations != texts) declarations = to_declarations(lowered, declarations, texts);
+  if (lowered.declarations != texts) declarations = to_declarations(lowered, declarations, texts, arena);
   return std::move(lowered.conditional);
 }
 
@@ -61,8 +63,8 @@ std::vector<ConditionalDeclarations> lower_on_text(std::vector<Declaration>& dec
 class TokenLowering {
  public:
   TokenLowering(std::vector<Declaration>& block, const std::optional<BrowserTargets>& targets,
-                const TargetDecisions& decisions, bool wide_colors)
-      : block_(block), targets_(targets), decisions_(decisions), wide_colors_(wide_colors) {}
+                const TargetDecisions& decisions, bool wide_colors, util::Arena& arena)
+      : block_(block), targets_(targets), decisions_(decisions), wide_colors_(wide_colors), arena_(arena) {}
 
   std::vector<ConditionalDeclarations> run(const std::vector<LoweringNeed>& needs) {
     by_name_.resize(block_.size());
@@ -131,13 +133,13 @@ class TokenLowering {
       out.push_back(std::move(copy));
     }
     if (!plan.colors) return out.push_back(std::move(d));
-    out.push_back(declaration_of({d.name, plan.colors->fallback, d.important}));
+    out.push_back(declaration_of({d.name, plan.colors->fallback, d.important}, arena_));
     if (plan.colors_in_supports) {
       add_conditional({d.name, std::move(plan.colors->modern), d.important});
     } else if (plan.modern_as_written) {
       out.push_back(std::move(d));
     } else {
-      out.push_back(declaration_of({d.name, plan.colors->modern, d.important}));
+      out.push_back(declaration_of({d.name, plan.colors->modern, d.important}, arena_));
     }
   }
 
@@ -200,6 +202,7 @@ class TokenLowering {
   const std::optional<BrowserTargets>& targets_;
   const TargetDecisions& decisions_;
   bool wide_colors_;
+  util::Arena& arena_;                // the sheet's
   std::vector<std::size_t> by_name_;  // positions sorted by name, then position
   std::vector<std::optional<std::string>> texts_;
   std::vector<ConditionalDeclarations> conditional_;
@@ -213,11 +216,11 @@ std::string value_text(const ValueList& value) {
   return out;
 }
 
-ValueList parse_value_text(const std::string& text) {
+ValueList parse_value_text(std::string_view text, util::Arena& arena) {
   std::vector<std::string> comments;
   ValueList value;
   try {
-    value = read_component_values(text, comments);
+    value = read_component_values(arena.copy(text), arena, comments);
   } catch (const ParseFailure&) {
     return {};  // only for nesting deeper than the parser allows, which a parsed value never reaches
   }
@@ -227,22 +230,23 @@ ValueList parse_value_text(const std::string& text) {
     // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
     Value space;
     space.kind = ValueKind::Whitespace;
-    space.text.push_back(' ');
-    value.push_back(std::move(space));
+    space.text = " ";
+    value.push_back(space);
   }
   return value;
 }
 
-std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts) {
+std::vector<Declaration> to_declarations(const std::vector<DeclarationText>& texts, util::Arena& arena) {
   std::vector<Declaration> out;
   out.reserve(texts.size());
-  for (const DeclarationText& text : texts) out.push_back(declaration_of(text));
+  for (const DeclarationText& text : texts) out.push_back(declaration_of(text, arena));
   return out;
 }
 
 std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
                                                  const std::optional<BrowserTargets>& targets,
-                                                 const TargetDecisions& decisions, bool wide_colors) {
+                                                 const TargetDecisions& decisions, bool wide_colors,
+                                                 util::Arena& arena) {
   // Most blocks need nothing for the targets: told from their tokens, without writing them out.
   std::vector<LoweringNeed> needs;
   needs.reserve(declarations.size());
@@ -252,8 +256,9 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
     most = std::max(most, needs.back());
   }
   if (most == LoweringNeed::Nothing) return {};
-  if (most == LoweringNeed::OnText) return lower_on_text(declarations, targets, decisions, wide_colors);
-  return TokenLowering(declarations, targets, decisions, wide_colors).run(needs);
+  if (most == LoweringNeed::OnText)
+    return lower_on_text(declarations, targets, decisions, wide_colors, arena);
+  return TokenLowering(declarations, targets, decisions, wide_colors, arena).run(needs);
 }
 
 }  // namespace vantle::css

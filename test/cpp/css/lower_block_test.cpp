@@ -15,8 +15,9 @@ namespace {
 // As the declarations print once read back into tokens (which drops white space at the ends).
 std::string print(const std::vector<DeclarationText>& declarations) {
   std::string out;
+  util::Arena arena;
   for (const DeclarationText& d : declarations) {
-    out += d.name + ":" + value_text(parse_value_text(d.value)) + (d.important ? "!;" : ";");
+    out += d.name + ":" + value_text(parse_value_text(d.value, arena)) + (d.important ? "!;" : ";");
   }
   return out;
 }
@@ -59,7 +60,7 @@ Outcome lower_both_ways(const std::string& block, const std::optional<BrowserTar
   outcome.changed = lowered.declarations != texts || !lowered.conditional.empty();
   outcome.by_text = print(lowered.declarations) + print(lowered.conditional);
   std::vector<ConditionalDeclarations> conditional =
-      lower_block(declarations, targets, decisions, wide_colors);
+      lower_block(declarations, targets, decisions, wide_colors, *parsed.sheet->arena);
   outcome.by_block = print(declarations) + print(conditional);
   return outcome;
 }
