@@ -313,8 +313,7 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
 // every token is end-of-file without a check here.
 void Lexer::scan_next() {
   newline_ = false;
-  skip_trivia();
-  scan_token();
+  scan_token(skip_trivia(pos_));
 }
 
 const Token& Lexer::scan_peeked() {
@@ -372,11 +371,10 @@ void Lexer::skip_block_comment() {
   comments_.push_back(Comment{CommentKind::Block, start, pos_});
 }
 
-[[gnu::always_inline]] inline void Lexer::skip_trivia() {
+[[gnu::always_inline]] inline std::uint32_t Lexer::skip_trivia(std::uint32_t p) {
   // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
   // at a time through skip_other_trivia().
   const char* text = source_.data();
-  std::uint32_t p = pos_;
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(text[p]);
     if (c == ' ') {
@@ -402,10 +400,10 @@ void Lexer::skip_block_comment() {
       continue;
     }
     pos_ = p;
-    if (!skip_other_trivia() || diagnostics_.fatal) return;
+    if (!skip_other_trivia() || diagnostics_.fatal) return pos_;
     p = pos_;
   }
-  pos_ = p;
+  return p;
 }
 
 bool Lexer::skip_other_trivia() {
@@ -423,7 +421,8 @@ bool Lexer::skip_other_trivia() {
         return skip_line_comment(pos_ + 4);
       return false;
     case '-':
-      if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
+      // Also before the first token, which is when the current one still ends at 0.
+      if (html_comments_ && (newline_ || token_.end == 0) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
         return skip_line_comment(pos_ + 3);
       return false;
     default: {
@@ -447,17 +446,18 @@ bool Lexer::skip_other_trivia() {
   token_.end = pos_;
 }
 
-[[gnu::always_inline]] inline void Lexer::scan_token() {
-  first_token_ = false;
-  token_.start = pos_;
+[[gnu::always_inline]] inline void Lexer::scan_token(std::uint32_t p) {
+  // The byte is read before the stores below, which it could alias, so that it stays in a register.
+  unsigned char c = p < size_ ? static_cast<unsigned char>(source_[p]) : 0;
+  pos_ = p;
+  token_.start = p;
   token_.flags = newline_ ? kNewlineBefore : 0;
-  if (pos_ >= size_) {
+  if (p >= size_) {
     token_.kind = TokenKind::EndOfFile;
-    token_.end = pos_;
+    token_.end = p;
     return;
   }
-  unsigned char c = static_cast<unsigned char>(source_[pos_]);
-  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
+  if (kCharClasses[c] & kIdStart) return scan_identifier(p);  // the most common token
   // One-byte punctuators first: they need no look at the bytes after them.
   switch (c) {
     case '{':
@@ -1200,9 +1200,9 @@ void Lexer::next_jsx_attribute_value() {
     return;
   }
   newline_ = false;
-  skip_trivia();
+  pos_ = skip_trivia(pos_);
   unsigned char c = at(pos_);
-  if (c != '"' && c != '\'') return scan_token();
+  if (c != '"' && c != '\'') return scan_token(pos_);
   token_.start = pos_;
   token_.flags = newline_ ? kNewlineBefore : 0;
   rescan_jsx_string();
