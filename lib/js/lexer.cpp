@@ -312,7 +312,7 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
 // A syntax error leaves pos_ at the end of the source, and restore() keeps it there, so that from then on
 // every token is end-of-file without a check here.
 void Lexer::scan_next() {
-  newline_ = false;
+  token_.flags = 0;  // trivia skipping sets kNewlineBefore
   scan_token(skip_trivia(pos_));
 }
 
@@ -367,7 +367,8 @@ void Lexer::skip_block_comment() {
     ++p;
   }
   pos_ = p + 1;
-  if (!newline_) newline_ = has_line_terminator(start + 2, p - 1);
+  if (!(token_.flags & kNewlineBefore) && has_line_terminator(start + 2, p - 1))
+    token_.flags = kNewlineBefore;
   comments_.push_back(Comment{CommentKind::Block, start, pos_});
 }
 
@@ -385,7 +386,7 @@ void Lexer::skip_block_comment() {
     }
     if (!(kCharClasses[c] & kTrivia)) break;
     if (c == '\n' || c == '\r') {
-      newline_ = true;
+      token_.flags = kNewlineBefore;
       ++p;
       continue;
     }
@@ -422,7 +423,8 @@ bool Lexer::skip_other_trivia() {
       return false;
     case '-':
       // Also before the first token, which is when the current one still ends at 0.
-      if (html_comments_ && (newline_ || token_.end == 0) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
+      if (html_comments_ && ((token_.flags & kNewlineBefore) || token_.end == 0) && at(pos_ + 1) == '-' &&
+          at(pos_ + 2) == '>')
         return skip_line_comment(pos_ + 3);
       return false;
     default: {
@@ -430,7 +432,7 @@ bool Lexer::skip_other_trivia() {
       std::uint32_t length;
       char32_t cp = decode_at(pos_, length);
       if (cp == 0x2028 || cp == 0x2029) {
-        newline_ = true;
+        token_.flags = kNewlineBefore;
       } else if (!is_unicode_space(cp)) {
         return false;
       }
@@ -451,7 +453,6 @@ bool Lexer::skip_other_trivia() {
   unsigned char c = p < size_ ? static_cast<unsigned char>(source_[p]) : 0;
   pos_ = p;
   token_.start = p;
-  token_.flags = newline_ ? kNewlineBefore : 0;
   if (p >= size_) {
     token_.kind = TokenKind::EndOfFile;
     token_.end = p;
@@ -1199,12 +1200,11 @@ void Lexer::next_jsx_attribute_value() {
     token_.kind = TokenKind::EndOfFile;
     return;
   }
-  newline_ = false;
+  token_.flags = 0;
   pos_ = skip_trivia(pos_);
   unsigned char c = at(pos_);
   if (c != '"' && c != '\'') return scan_token(pos_);
   token_.start = pos_;
-  token_.flags = newline_ ? kNewlineBefore : 0;
   rescan_jsx_string();
 }
 

@@ -130,7 +130,6 @@ class Lexer {
   bool html_comments_;
   std::uint32_t pos_ = 0;
   Token token_;
-  bool newline_ = false;
   std::string_view hashbang_;
   std::vector<Comment> comments_;
   std::string buffer_;
