@@ -112,15 +112,14 @@ std::string addition_chain(int terms) {
 }
 
 // A long `a+a+...` nests one binary expression per term. Within the depth limit every term resolves;
-// beyond it the analysis says it is incomplete instead of overflowing the stack. (The shallow chain stays
-// within what a sanitizer build's much larger frames allow on the main thread's stack.)
+// beyond it the analysis says it is incomplete instead of overflowing the stack.
 TEST(ScopeApi, LongChainsResolveWholeOrReportIncomplete) {
-  testing::Parsed shallow = parse_snippet(addition_chain(2000), "a.js");
+  testing::Parsed shallow = parse_snippet(addition_chain(5000), "a.js");
   ScopeAnalysis whole(*shallow.program);
   EXPECT_TRUE(whole.complete());
   std::size_t resolved = 0;
   for (const Reference& ref : whole.references()) resolved += ref.symbol != kNoSymbol;
-  EXPECT_EQ(resolved, 2000u);
+  EXPECT_EQ(resolved, 5000u);
 
   testing::Parsed deep = parse_snippet(addition_chain(100'000), "a.js");
   ScopeAnalysis partial(*deep.program);
