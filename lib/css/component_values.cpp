@@ -159,12 +159,8 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
     }
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1, closer_of(token.kind));
-    if (!buffer.empty()) {
-      Value* contents = arena_.allocate_array<Value>(buffer.size());
-      std::copy(buffer.begin(), buffer.end(), contents);
-      value.children = {contents, buffer.size()};
-      buffer.clear();
-    }
+    value.children = copy_values(arena_, buffer);
+    buffer.clear();
   }
   return true;
 }
