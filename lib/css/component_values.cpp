@@ -154,6 +154,7 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
     // The contents are gathered in a buffer kept for this depth, then copied into the arena at their
     // exact size.
     if (scratch_.size() <= depth) {
+      scratch_.reserve(kMaxNestingDepth + 1);
       scratch_.resize(depth + 1);
       scratch_[depth].reserve(kFirstBlockCapacity);
     }
@@ -183,6 +184,7 @@ bool ComponentValueReader::read_rule(ValueList& out) {
       Value& block = out.emplace_back();
       convert(token, block);
       rule_block_.clear();
+      rule_block_.reserve(kFirstRuleBlockCapacity);
       block.end_offset = read_block(rule_block_, 1, TokenKind::CloseCurly);
       block.children = rule_block_;
       return true;
@@ -201,6 +203,8 @@ ValueList read_component_values(std::string_view text, util::Arena& arena,
   ComponentValueReader reader(text, arena);
   reader.read_license_comments(license_comments);
   ValueList values;
+  // Every token takes a byte at least: one allocation for the values of most texts.
+  values.reserve(std::min<std::size_t>(text.size(), 32));
   reader.read_all(values);
   return values;
 }
