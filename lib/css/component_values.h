@@ -45,6 +45,8 @@ class ComponentValueReader {
   uint32_t read_block(ValueList& out, std::size_t depth, TokenKind closer);
   // Appends one value (a block with its contents); false for a comment or white space it folded.
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
+  // Reads the contents of the block `opener` starts into `block`.
+  void read_contents(const Token& opener, Value& block, std::size_t depth);
 
   Tokenizer tokenizer_;
   util::Arena& arena_;
