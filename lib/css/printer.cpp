@@ -230,7 +230,7 @@ class Printer {
     out_ += ' ';
   }
 
-  void write_value(const ValueList& tokens) { ValueWriter(out_, nullptr).write(tokens); }
+  void write_value(std::span<const Value> tokens) { ValueWriter(out_, nullptr).write(tokens); }
 
   // A keyframes, container or counter-style name: scoped in a scoped compile.
   void write_value_name(const std::string& name) {
