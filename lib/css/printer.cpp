@@ -1,5 +1,8 @@
 #include "lib/css/printer.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "lib/css/selector_writer.h"
 #include "lib/css/serialize.h"
 #include "lib/css/value_writer.h"
@@ -47,7 +50,17 @@ class Printer {
   void newline() {
     if (minify_) return;
     out_ += '\n';
-    out_.append(indent_ * 2, ' ');
+    indent();
+  }
+
+  // Two spaces per level, copied from a run of spaces (one append for the usual depths).
+  void indent() {
+    static constexpr std::string_view kSpaces = "                                ";
+    for (std::size_t width = indent_ * 2; width > 0;) {
+      const std::size_t step = std::min(width, kSpaces.size());
+      out_.append(kSpaces.data(), step);
+      width -= step;
+    }
   }
 
   void open_block() {
@@ -69,7 +82,7 @@ class Printer {
       if (previous && !minify_) {
         out_ += '\n';
         if (!(is_statement(*previous) && is_statement(rule))) out_ += '\n';
-        out_.append(indent_ * 2, ' ');
+        indent();
       } else if (!previous && indent_ > 0) {
         newline();
       }
