@@ -47,18 +47,25 @@ class Printer {
   NameMap take_names() { return scoper_ ? scoper_->take_names() : NameMap(); }
 
  private:
+  // A line break and the indentation, copied from one run of text (a single append for the usual depths).
+  static constexpr std::string_view kLineStart = "\n                                ";
+
   void newline() {
     if (minify_) return;
-    out_ += '\n';
-    indent();
+    if (indent_ * 2 < kLineStart.size()) {
+      out_.append(kLineStart.data(), 1 + indent_ * 2);
+    } else {
+      out_ += '\n';
+      indent();
+    }
   }
 
-  // Two spaces per level, copied from a run of spaces (one append for the usual depths).
+  // Two spaces per level.
   void indent() {
-    static constexpr std::string_view kSpaces = "                                ";
+    const std::string_view spaces = kLineStart.substr(1);
     for (std::size_t width = indent_ * 2; width > 0;) {
-      const std::size_t step = std::min(width, kSpaces.size());
-      out_.append(kSpaces.data(), step);
+      const std::size_t step = std::min(width, spaces.size());
+      out_.append(spaces.data(), step);
       width -= step;
     }
   }
