@@ -78,6 +78,24 @@ std::string_view without_vendor_prefix(std::string_view property) {
   return property;
 }
 
+// Most properties hold no names: custom properties and those whose first letter rules them out are
+// passed over before any full comparison.
+bool may_hold_names(std::string_view property) {
+  if (property.empty()) return false;
+  switch (property[0]) {
+    case 'a':
+    case 'c':
+    case 'g':
+    case 'l':
+    case 'v':
+      return true;
+    case '-':
+      return !property.starts_with("--");
+    default:
+      return false;
+  }
+}
+
 class Finder {
  public:
   std::vector<ScopedToken> found;
@@ -201,6 +219,7 @@ std::vector<ScopedToken> find_scoped_tokens(std::string_view property, std::span
     if (property == "system") finder.extended_style(value);
     return std::move(finder.found);
   }
+  if (!may_hold_names(property)) return {};
   std::string_view base = without_vendor_prefix(property);
   if (base == "animation-name") {
     for (const Value& token : value)
