@@ -9,7 +9,6 @@
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_block.h"
-#include "lib/css/lower_declarations.h"
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
 #include "lib/css/prefix_properties.h"
@@ -169,8 +168,7 @@ std::optional<std::string> prefix_supports_tests(std::string_view text,
 }
 
 // A rule that holds the conditional declarations under the style rule's selectors.
-Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& style,
-                      const std::vector<Declaration>& declarations) {
+Rule conditional_rule(ConditionalDeclarations&& conditional, const Rule& style) {
   Rule rule;
   std::string_view condition = conditional.condition;
   bool media = condition.starts_with("@media");
@@ -190,7 +188,7 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   Rule inner;
   inner.kind = RuleKind::Style;
   inner.selectors = style.selectors;
-  inner.declarations = declarations;
+  inner.declarations = std::move(conditional.declarations);
   inner.offset = style.offset;
   rule.rules.push_back(std::move(inner));
   rule.offset = style.offset;
@@ -240,8 +238,8 @@ class SheetLowering {
     if (conditionals.empty() && !splits_selectors(rule.selectors) && !splits_autofill(rule.selectors))
       return false;
     std::vector<Rule> extra;
-    for (const ConditionalDeclarations& conditional : conditionals) {
-      extra.push_back(conditional_rule(conditional, rule, to_declarations(conditional.declarations)));
+    for (ConditionalDeclarations& conditional : conditionals) {
+      extra.push_back(conditional_rule(std::move(conditional), rule));
     }
     split_unsupported_selectors(std::move(rule), replacement);
     for (Rule& r : extra) replacement.push_back(std::move(r));
