@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "lib/css/component_values.h"
 #include "lib/css/lower_color.h"
@@ -25,14 +23,6 @@ constexpr VendorPrefix kPrefixOrder[] = {VendorPrefix::Webkit, VendorPrefix::Moz
 
 constexpr std::string_view kWideColorCondition = "@supports (color: lab(0% 0 0))";
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 Declaration declaration_of(std::string name, const std::string& value, bool important) {
   Declaration declaration;
   declaration.name = std::move(name);
@@ -47,7 +37,7 @@ struct Item {
   std::size_t origin;  // the position in the block of the declaration it stands for
   std::string_view name;
   bool important;
-  bool lowered;                      // goes through the pass; otherwise written back as it is
+  Screen screen;                     // lowered: goes through the pass; otherwise written back as it is
   std::optional<std::string> piece;  // a split shorthand's piece: its value text
 };
 
@@ -62,9 +52,11 @@ struct NameIndex {
   // The values of the name's declarations, gathered on the first question about them (only prefixed
   // properties and prefixed keywords ask, so most blocks never build them).
   struct Values {
-    std::unordered_map<std::string_view, std::size_t> last_with[2];  // by trimmed value
-    std::unordered_set<std::string> lower;
-    std::size_t plain[2] = {0, 0};  // values that are no prefixed keyword, by importance
+    // (trimmed value, position) by importance, sorted, so that the last position of a value is found
+    // by a search.
+    std::vector<std::pair<std::string_view, std::size_t>> by_value[2];
+    std::vector<const PrefixedKeyword*> keywords;  // the prefixed keywords among them
+    std::size_t plain[2] = {0, 0};                 // values that are no prefixed keyword, by importance
   };
   mutable std::unique_ptr<Values> values;
 };
@@ -102,7 +94,7 @@ class BlockLowering {
   std::vector<ConditionalDeclarations> run() {
     for (current_ = 0; current_ < items_.size(); ++current_) {
       const Item& item = items_[current_];
-      if (item.lowered) {
+      if (item.screen.lowered) {
         lower(current_);
       } else {
         emitted_.push_back({current_, std::nullopt, std::nullopt, item.important});
@@ -156,15 +148,30 @@ class BlockLowering {
   const NameIndex::Values& values_of(const NameIndex& entry) {
     if (!entry.values) {
       entry.values = std::make_unique<NameIndex::Values>();
+      NameIndex::Values& values = *entry.values;
       for (std::size_t i = entry.first; i != SIZE_MAX; i = next_same_name_[i]) {
         std::string_view value = trim_css_space(text(i));
         int important = items_[i].important;
-        entry.values->last_with[important][value] = i;
-        entry.values->lower.insert(lower_ascii(value));
-        if (!find_prefixed_keyword(value)) entry.values->plain[important]++;
+        values.by_value[important].emplace_back(value, i);
+        const PrefixedKeyword* keyword = find_prefixed_keyword(value);
+        if (!keyword) {
+          values.plain[important]++;
+        } else if (std::find(values.keywords.begin(), values.keywords.end(), keyword) ==
+                   values.keywords.end()) {
+          values.keywords.push_back(keyword);
+        }
       }
+      for (auto& by_value : values.by_value) std::sort(by_value.begin(), by_value.end());
     }
     return *entry.values;
+  }
+
+  // Where the last declaration of a name with a value and an importance stands, if any.
+  std::optional<std::size_t> last_with(const NameIndex& entry, std::string_view value, int important) {
+    const auto& by_value = values_of(entry).by_value[important];
+    auto after = std::upper_bound(by_value.begin(), by_value.end(), std::pair(value, SIZE_MAX));
+    if (after == by_value.begin() || std::prev(after)->first != value) return std::nullopt;
+    return std::prev(after)->second;
   }
 
   bool has_other(std::size_t i, std::string_view name) const {
@@ -178,9 +185,11 @@ class BlockLowering {
     return entry && entry->first < i;
   }
 
-  bool has_value(std::string_view name, std::string_view value) {
+  bool has_keyword(std::string_view name, std::string_view keyword) {
     const NameIndex* entry = find(name);
-    return entry && values_of(*entry).lower.contains(lower_ascii(value));
+    if (!entry) return false;
+    const std::vector<const PrefixedKeyword*>& keywords = values_of(*entry).keywords;
+    return std::find(keywords.begin(), keywords.end(), find_prefixed_keyword(keyword)) != keywords.end();
   }
 
   // Writes a declaration for the current item; one with the item's own value keeps its tokens.
@@ -218,9 +227,8 @@ class BlockLowering {
       const NameIndex* standard = find(prefixed->property->name);
       if (!standard) return false;
       auto later_with_same_value = [&] {
-        const auto& last_with = values_of(*standard).last_with[important];
-        auto same = last_with.find(trim_css_space(value));
-        return same != last_with.end() && same->second > i;
+        std::optional<std::size_t> same = last_with(*standard, trim_css_space(value), important);
+        return same && *same > i;
       };
       bool replaced = standard->first_by_importance[important] < i || later_with_same_value();
       return replaced && !has_prefix(decisions_.prefixes(prefixed->property->feature), prefixed->prefix);
@@ -237,8 +245,9 @@ class BlockLowering {
       if (!prefix_applies(*property, value)) return;
       VendorPrefixes needed = decisions_.prefixes(property->feature);
       for (VendorPrefix prefix : kPrefixOrder) {
+        if (!has_prefix(needed, prefix)) continue;
         std::string prefixed = prefixed_name(*property, prefix);
-        if (!has_prefix(needed, prefix) || has_other(i, prefixed)) continue;
+        if (has_other(i, prefixed)) continue;
         if (prefix == VendorPrefix::Webkit && name == "mask") {
           add_webkit_mask(i, value);
           continue;
@@ -248,9 +257,9 @@ class BlockLowering {
     }
     if (is_sizing_property(name) && equals_ascii_ci(trim_css_space(value), "stretch")) {
       VendorPrefixes needed = decisions_.prefixes(PrefixFeature::Stretch);
-      if (has_prefix(needed, VendorPrefix::Webkit) && !has_value(name, "-webkit-fill-available"))
+      if (has_prefix(needed, VendorPrefix::Webkit) && !has_keyword(name, "-webkit-fill-available"))
         emit(name, "-webkit-fill-available", important);
-      if (has_prefix(needed, VendorPrefix::Moz) && !has_value(name, "-moz-available"))
+      if (has_prefix(needed, VendorPrefix::Moz) && !has_keyword(name, "-moz-available"))
         emit(name, "-moz-available", important);
     }
   }
@@ -322,7 +331,7 @@ class BlockLowering {
 
   // light-dark() as the colour-scheme switches, in the value and in both forms of its colours.
   void lower_light_dark_in(std::string& value, std::optional<ColorFallback>& colors) const {
-    if (!decisions_.lowers(LoweredFeature::LightDark)) return;
+    if (!decisions_.lowers(LoweredFeature::LightDark) || !items_[current_].screen.light_dark_call) return;
     value = lower_light_dark(value);
     if (colors) colors = ColorFallback{lower_light_dark(colors->fallback), lower_light_dark(colors->modern)};
   }
@@ -337,7 +346,8 @@ class BlockLowering {
   }
 
   std::optional<ColorFallback> fallback_colors(std::string_view value) const {
-    return wide_colors_ ? lower_colors(value, targets_) : std::nullopt;
+    bool calls = items_[current_].screen.color_calls;
+    return wide_colors_ && calls ? lower_colors(value, targets_) : std::nullopt;
   }
 
   // The block as written: the declarations of the block that are written as they are keep their
@@ -381,7 +391,7 @@ class BlockLowering {
 // The items of a block, with the shorthands that some target only reads without one component split:
 // the text-decoration thickness and background-clip: text as longhands after their shorthand (which
 // then get their prefixes like any other).
-std::vector<Item> items_of(const std::vector<Declaration>& block, const std::vector<bool>& lowered,
+std::vector<Item> items_of(const std::vector<Declaration>& block, const std::vector<Screen>& screens,
                            const TargetDecisions& decisions) {
   bool thickness = decisions.lowers(LoweredFeature::TextDecorationThickness);
   bool clip_text = has_prefix(decisions.prefixes(PrefixFeature::BackgroundClipText), VendorPrefix::Webkit);
@@ -397,21 +407,22 @@ std::vector<Item> items_of(const std::vector<Declaration>& block, const std::vec
     std::string_view name = d.name;
     bool important = d.important;
     std::size_t before = items.size();
-    if (lowered[i] && thickness && (name == "text-decoration" || name == "-webkit-text-decoration")) {
+    const Screen& screen = screens[i];
+    if (screen.lowered && thickness && (name == "text-decoration" || name == "-webkit-text-decoration")) {
       if (std::optional<TextDecorationSplit> parts = split_text_decoration_thickness(value_text(d.value))) {
-        items.push_back({i, name, important, true, std::move(parts->shorthand)});
+        items.push_back({i, name, important, screen, std::move(parts->shorthand)});
         if (parts->thickness)
-          items.push_back({i, "text-decoration-thickness", important, true, std::move(*parts->thickness)});
+          items.push_back({i, "text-decoration-thickness", important, screen, std::move(*parts->thickness)});
       }
-    } else if (lowered[i] && clip_text && name == "background") {
+    } else if (screen.lowered && clip_text && name == "background") {
       if (std::optional<BackgroundClipSplit> parts = split_background_text_clip(value_text(d.value))) {
-        items.push_back({i, name, important, true, std::move(parts->background)});
+        items.push_back({i, name, important, screen, std::move(parts->background)});
         std::ptrdiff_t overriding = important ? last_clip[1] : std::max(last_clip[0], last_clip[1]);
         if (overriding < static_cast<std::ptrdiff_t>(i))
-          items.push_back({i, "background-clip", important, true, std::move(parts->clip)});
+          items.push_back({i, "background-clip", important, screen, std::move(parts->clip)});
       }
     }
-    if (items.size() == before) items.push_back({i, name, important, lowered[i], std::nullopt});
+    if (items.size() == before) items.push_back({i, name, important, screen, std::nullopt});
   }
   return items;
 }
@@ -450,16 +461,15 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
                                                  Screening screening) {
   if (!targets) return {};
   // Most declarations need nothing for the targets: told from their tokens, without writing them out.
-  auto needs = [&](const Declaration& d) {
-    return screening == Screening::None || needs_lowering(d, decisions, wide_colors);
-  };
-  auto first = std::find_if(declarations.begin(), declarations.end(), needs);
-  if (first == declarations.end()) return {};
-  std::vector<bool> lowered(declarations.size(), false);
-  for (auto it = first; it != declarations.end(); ++it) {
-    if (it == first || needs(*it)) lowered[static_cast<std::size_t>(it - declarations.begin())] = true;
+  std::vector<Screen> screens;
+  for (std::size_t i = 0; i < declarations.size(); ++i) {
+    Screen screen = screen_declaration(declarations[i], decisions, wide_colors);
+    screen.lowered = screen.lowered || screening == Screening::None;
+    if (screen.lowered && screens.empty()) screens.resize(declarations.size());
+    if (!screens.empty()) screens[i] = screen;
   }
-  return BlockLowering(declarations, items_of(declarations, lowered, decisions), targets, decisions,
+  if (screens.empty()) return {};
+  return BlockLowering(declarations, items_of(declarations, screens, decisions), targets, decisions,
                        wide_colors)
       .run();
 }

@@ -256,10 +256,12 @@ bool special_may_change(Special special, const ValueList& value, const TargetDec
 
 }  // namespace
 
-bool needs_lowering(const Declaration& declaration, const TargetDecisions& decisions, bool wide_colors) {
+namespace {
+
+bool may_change(const Declaration& declaration, std::uint8_t calls, const TargetDecisions& decisions,
+                bool wide_colors) {
   const std::string& name = declaration.name;
   const ValueList& value = declaration.value;
-  std::uint8_t calls = calls_in(value);
   bool colors = wide_colors && lacks_wide_color(decisions) && (calls & (kWideColorCall | kLightDarkCall));
   bool light_dark = decisions.lowers(LoweredFeature::LightDark) && (calls & kLightDarkCall);
   if (colors || light_dark) return true;
@@ -277,6 +279,15 @@ bool needs_lowering(const Declaration& declaration, const TargetDecisions& decis
   const PrefixedProperty* prefixed = screen.prefixed;
   return prefixed && decisions.prefixes(prefixed->feature) != 0 &&
          prefix_may_apply(prefixed->when, value, calls);
+}
+
+}  // namespace
+
+Screen screen_declaration(const Declaration& declaration, const TargetDecisions& decisions,
+                          bool wide_colors) {
+  std::uint8_t calls = calls_in(declaration.value);
+  return {may_change(declaration, calls, decisions, wide_colors),
+          (calls & (kWideColorCall | kLightDarkCall)) != 0, (calls & kLightDarkCall) != 0};
 }
 
 }  // namespace vantle::css

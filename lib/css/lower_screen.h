@@ -7,8 +7,16 @@
 
 namespace vantle::css {
 
-// Whether the target pass may rewrite the declaration; false only where it is written back as it is,
-// whatever the rest of its block holds (the rest may still look at it). `wide_colors` as for lower_block.
-bool needs_lowering(const Declaration& declaration, const TargetDecisions& decisions, bool wide_colors);
+// What the first look at a declaration tells.
+struct Screen {
+  // Whether the target pass may rewrite it; false only where it is written back as it is, whatever the
+  // rest of its block holds (the rest may still look at it).
+  bool lowered = false;
+  bool color_calls = false;      // false: it holds no colour function and no light-dark()
+  bool light_dark_call = false;  // false: it holds no light-dark()
+};
+
+// `wide_colors` as for lower_block.
+Screen screen_declaration(const Declaration& declaration, const TargetDecisions& decisions, bool wide_colors);
 
 }  // namespace vantle::css

@@ -1,7 +1,6 @@
 #include "lib/css/lower_value_rewrites.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "lib/css/lower_value_scan.h"
@@ -110,8 +109,11 @@ std::string rewrite_transitions(const std::string& value, const TargetDecisions&
   std::vector<std::string_view> entries = split_top_level_commas(value);
   std::vector<std::string> names;
   for (std::string_view entry : entries) names.push_back(lower_ascii(transition_property(entry)));
-  std::unordered_set<std::string> listed_names(names.begin(), names.end());
-  auto listed = [&](std::string_view name) { return listed_names.contains(std::string(name)); };
+  std::vector<std::string_view> listed_names(names.begin(), names.end());
+  std::sort(listed_names.begin(), listed_names.end());
+  auto listed = [&](std::string_view name) {
+    return std::binary_search(listed_names.begin(), listed_names.end(), name);
+  };
   std::vector<std::string> out;
   bool changed = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -43,7 +43,7 @@ Outcome lower_both_ways(const std::string& block, const std::optional<BrowserTar
   std::vector<Declaration> declarations = parsed.sheet->rules[0].declarations;
   TargetDecisions decisions(targets);
   for (const Declaration& d : declarations)
-    outcome.screened_in = outcome.screened_in || needs_lowering(d, decisions, wide_colors);
+    outcome.screened_in = outcome.screened_in || screen_declaration(d, decisions, wide_colors).lowered;
   std::string written = print(declarations);
   std::vector<Declaration> whole = declarations;
   std::vector<ConditionalDeclarations> conditional =
