@@ -1,6 +1,7 @@
 #include "lib/css/lower_block.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -37,8 +38,11 @@ struct Item {
   std::size_t origin;  // the position in the block of the declaration it stands for
   std::string_view name;
   bool important;
-  Screen screen;                     // lowered: goes through the pass; otherwise written back as it is
-  std::optional<std::string> piece;  // a split shorthand's piece: its value text
+  Screen screen;                          // lowered: goes through the pass; otherwise written back as it is
+  bool piece = false;                     // a split shorthand's piece, whose value is its text
+  std::optional<std::string> text;        // the value text, written on the first question about it
+  std::size_t next_same_name = SIZE_MAX;  // the next item of its name
+  std::uint32_t uses = 0;                 // the declarations written for it
 };
 
 // Where each property name stands in a block, so that questions about the other declarations are
@@ -71,11 +75,11 @@ class BlockLowering {
         targets_(targets),
         decisions_(decisions),
         wide_colors_(wide_colors) {
-    texts_.resize(block.size());
-    next_same_name_.assign(items_.size(), SIZE_MAX);
-    std::size_t slots = 8;
-    while (slots < 2 * items_.size()) slots *= 2;
-    slots_.assign(slots, 0);
+    if (items_.size() > kSearched) {
+      std::size_t slots = 16;
+      while (slots < 2 * items_.size()) slots *= 2;
+      slots_.assign(slots, 0);
+    }
     entries_.reserve(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i) {
       NameIndex& entry = add_entry(items_[i].name);
@@ -83,7 +87,7 @@ class BlockLowering {
       if (entry.first == SIZE_MAX) {
         entry.first = i;
       } else {
-        next_same_name_[entry.last] = i;
+        items_[entry.last].next_same_name = i;
       }
       entry.last = i;
       entry.count[important]++;
@@ -116,14 +120,15 @@ class BlockLowering {
 
   // The value text of an item, written once when first asked for.
   const std::string& text(std::size_t i) {
-    const Item& item = items_[i];
-    if (item.piece) return *item.piece;
-    std::optional<std::string>& text = texts_[item.origin];
-    if (!text) text = value_text(block_[item.origin].value);
-    return *text;
+    Item& item = items_[i];
+    if (!item.text) item.text = value_text(block_[item.origin].value);
+    return *item.text;
   }
 
-  // Open addressing over a table of at least twice as many slots as the block has declarations.
+  // The names of a small block are searched; a larger block gets open addressing over a table of at
+  // least twice as many slots as it has items.
+  static constexpr std::size_t kSearched = 8;
+
   std::size_t slot_of(std::string_view name) const {
     std::size_t mask = slots_.size() - 1;
     std::size_t slot = std::hash<std::string_view>{}(name)&mask;
@@ -132,6 +137,13 @@ class BlockLowering {
   }
 
   NameIndex& add_entry(std::string_view name) {
+    if (slots_.empty()) {
+      for (NameIndex& entry : entries_) {
+        if (entry.name == name) return entry;
+      }
+      entries_.emplace_back().name = name;
+      return entries_.back();
+    }
     std::size_t slot = slot_of(name);
     if (slots_[slot] == 0) {
       entries_.emplace_back().name = name;
@@ -141,6 +153,12 @@ class BlockLowering {
   }
 
   const NameIndex* find(std::string_view name) const {
+    if (slots_.empty()) {
+      for (const NameIndex& entry : entries_) {
+        if (entry.name == name) return &entry;
+      }
+      return nullptr;
+    }
     std::size_t slot = slot_of(name);
     return slots_[slot] == 0 ? nullptr : &entries_[slots_[slot] - 1];
   }
@@ -149,7 +167,7 @@ class BlockLowering {
     if (!entry.values) {
       entry.values = std::make_unique<NameIndex::Values>();
       NameIndex::Values& values = *entry.values;
-      for (std::size_t i = entry.first; i != SIZE_MAX; i = next_same_name_[i]) {
+      for (std::size_t i = entry.first; i != SIZE_MAX; i = items_[i].next_same_name) {
         std::string_view value = trim_css_space(text(i));
         int important = items_[i].important;
         values.by_value[important].emplace_back(value, i);
@@ -354,13 +372,12 @@ class BlockLowering {
   // tokens, the others are read from their texts. A declaration of the block is moved on the last
   // use of its tokens or its name.
   std::vector<Declaration> declarations() {
-    std::vector<std::uint32_t> uses(block_.size(), 0);
-    for (const Emitted& e : emitted_) ++uses[items_[e.item].origin];
+    for (const Emitted& e : emitted_) ++items_[e.item].uses;
     std::vector<Declaration> out;
     out.reserve(emitted_.size());
     for (Emitted& e : emitted_) {
-      const Item& item = items_[e.item];
-      bool last = --uses[item.origin] == 0;
+      Item& item = items_[e.item];
+      bool last = --item.uses == 0;
       if (e.value) {
         out.push_back(
             declaration_of(e.name ? std::move(*e.name) : std::string(item.name), *e.value, e.important));
@@ -379,50 +396,64 @@ class BlockLowering {
   const std::optional<BrowserTargets>& targets_;
   const TargetDecisions& decisions_;
   bool wide_colors_;
-  std::vector<std::optional<std::string>> texts_;  // by position in the block
   std::vector<NameIndex> entries_;
-  std::vector<std::uint32_t> slots_;         // index in entries_ + 1; 0 for a free slot
-  std::vector<std::size_t> next_same_name_;  // per item: the next one of its name, or SIZE_MAX
-  std::size_t current_ = 0;                  // the item being lowered
+  std::vector<std::uint32_t> slots_;  // index in entries_ + 1; 0 for a free slot
+  std::size_t current_ = 0;           // the item being lowered
   std::vector<Emitted> emitted_;
   std::vector<ConditionalDeclarations> conditional_;
 };
 
 // The items of a block, with the shorthands that some target only reads without one component split:
 // the text-decoration thickness and background-clip: text as longhands after their shorthand (which
-// then get their prefixes like any other).
-std::vector<Item> items_of(const std::vector<Declaration>& block, const std::vector<Screen>& screens,
-                           const TargetDecisions& decisions) {
+// then get their prefixes like any other). Empty when no declaration goes through the pass.
+std::vector<Item> items_of(const std::vector<Declaration>& block, const TargetDecisions& decisions,
+                           bool wide_colors, Screening screening) {
   bool thickness = decisions.lowers(LoweredFeature::TextDecorationThickness);
   bool clip_text = has_prefix(decisions.prefixes(PrefixFeature::BackgroundClipText), VendorPrefix::Webkit);
   // Where the last background-clip stands, by importance: a later one overrides a shorthand's clip.
-  std::ptrdiff_t last_clip[2] = {-1, -1};
-  for (std::size_t i = 0; clip_text && i < block.size(); ++i) {
-    if (block[i].name == "background-clip") last_clip[block[i].important] = static_cast<std::ptrdiff_t>(i);
-  }
-  std::vector<Item> items;
-  items.reserve(block.size() + 2);
+  std::optional<std::array<std::ptrdiff_t, 2>> last_clip;
+  auto overriding_clip = [&](bool important) {
+    if (!last_clip) {
+      last_clip.emplace(std::array<std::ptrdiff_t, 2>{-1, -1});
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        if (block[i].name == "background-clip")
+          (*last_clip)[block[i].important] = static_cast<std::ptrdiff_t>(i);
+      }
+    }
+    return important ? (*last_clip)[1] : std::max((*last_clip)[0], (*last_clip)[1]);
+  };
+  std::vector<Item> items;  // left empty until a declaration goes through the pass
   for (std::size_t i = 0; i < block.size(); ++i) {
     const Declaration& d = block[i];
+    Screen screen = screen_declaration(d, decisions, wide_colors);
+    screen.lowered = screen.lowered || screening == Screening::None;
+    if (items.empty()) {
+      if (!screen.lowered) continue;
+      items.reserve(block.size() + 2);
+      for (std::size_t before = 0; before < i; ++before)
+        items.push_back(
+            {before, block[before].name, block[before].important, {}, false, std::nullopt, SIZE_MAX, 0});
+    }
     std::string_view name = d.name;
     bool important = d.important;
+    auto add_piece = [&](std::string_view piece_name, std::string&& text) {
+      items.push_back({i, piece_name, important, screen, true, std::move(text), SIZE_MAX, 0});
+    };
     std::size_t before = items.size();
-    const Screen& screen = screens[i];
     if (screen.lowered && thickness && (name == "text-decoration" || name == "-webkit-text-decoration")) {
       if (std::optional<TextDecorationSplit> parts = split_text_decoration_thickness(value_text(d.value))) {
-        items.push_back({i, name, important, screen, std::move(parts->shorthand)});
-        if (parts->thickness)
-          items.push_back({i, "text-decoration-thickness", important, screen, std::move(*parts->thickness)});
+        add_piece(name, std::move(parts->shorthand));
+        if (parts->thickness) add_piece("text-decoration-thickness", std::move(*parts->thickness));
       }
     } else if (screen.lowered && clip_text && name == "background") {
       if (std::optional<BackgroundClipSplit> parts = split_background_text_clip(value_text(d.value))) {
-        items.push_back({i, name, important, screen, std::move(parts->background)});
-        std::ptrdiff_t overriding = important ? last_clip[1] : std::max(last_clip[0], last_clip[1]);
-        if (overriding < static_cast<std::ptrdiff_t>(i))
-          items.push_back({i, "background-clip", important, screen, std::move(parts->clip)});
+        add_piece(name, std::move(parts->background));
+        if (overriding_clip(important) < static_cast<std::ptrdiff_t>(i))
+          add_piece("background-clip", std::move(parts->clip));
       }
     }
-    if (items.size() == before) items.push_back({i, name, important, screen, std::nullopt});
+    if (items.size() == before)
+      items.push_back({i, name, important, screen, false, std::nullopt, SIZE_MAX, 0});
   }
   return items;
 }
@@ -461,17 +492,9 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
                                                  Screening screening) {
   if (!targets) return {};
   // Most declarations need nothing for the targets: told from their tokens, without writing them out.
-  std::vector<Screen> screens;
-  for (std::size_t i = 0; i < declarations.size(); ++i) {
-    Screen screen = screen_declaration(declarations[i], decisions, wide_colors);
-    screen.lowered = screen.lowered || screening == Screening::None;
-    if (screen.lowered && screens.empty()) screens.resize(declarations.size());
-    if (!screens.empty()) screens[i] = screen;
-  }
-  if (screens.empty()) return {};
-  return BlockLowering(declarations, items_of(declarations, screens, decisions), targets, decisions,
-                       wide_colors)
-      .run();
+  std::vector<Item> items = items_of(declarations, decisions, wide_colors, screening);
+  if (items.empty()) return {};
+  return BlockLowering(declarations, std::move(items), targets, decisions, wide_colors).run();
 }
 
 }  // namespace vantle::css
