@@ -4,13 +4,21 @@
 // Every part is a plain, mutable record: later passes (browser-target prefixing and lowering) may add,
 // remove or rewrite rules, selectors, declarations and value tokens in place before printing. Texts are
 // held with their CSS escapes resolved; the printer escapes them again.
+//
+// Value tokens are plain data: their texts are views and their contents spans, into the sheet's arena
+// (which holds a copy of the parsed text, so that texts spelled as written view it) or into static
+// storage. Whoever makes a new text or contents list for a sheet's value takes its room from that arena.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/css/tokenizer.h"  // SourceLocation
+#include "lib/util/arena.h"
 
 namespace vantle::css {
 
@@ -55,8 +63,8 @@ struct Value {
   uint32_t end_offset = 0;  // byte offset of its end; for blocks and functions, of the closing token
   float number = 0;         // Percentage: as written (50 for 50%)
   int32_t int_value = 0;    // is_integer: the value exactly, clamped to 32 bits
-  std::string text;
-  std::vector<Value> children;
+  std::string_view text;
+  std::span<const Value> children;
 };
 
 using ValueList = std::vector<Value>;
@@ -227,6 +235,8 @@ struct Rule {
 };
 
 struct StyleSheet {
+  // Storage of the values' texts and contents: the whole of it is freed at once with the sheet.
+  std::unique_ptr<util::Arena> arena = std::make_unique<util::Arena>();
   std::vector<std::string> license_comments;  // the texts between "/*" and "*/"
   std::vector<Rule> rules;
 };

@@ -192,7 +192,7 @@ bool is_hex(std::string_view text) {
 }
 
 // rgb() and hsl() take three channels and an alpha, with commas or with spaces and "/".
-bool plausible_legacy_channels(const ValueList& arguments) {
+bool plausible_legacy_channels(std::span<const Value> arguments) {
   std::size_t channels = 0;
   for (const Value& token : arguments) {
     bool separator = token.kind == ValueKind::Whitespace || token.kind == ValueKind::Comma ||

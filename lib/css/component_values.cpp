@@ -1,7 +1,7 @@
 #include "lib/css/component_values.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 #include "lib/css/parse_error.h"
 #include "lib/css/tokenizer.h"
@@ -11,8 +11,16 @@ namespace {
 
 // What a block buffer holds before it first grows: enough for most blocks of a small sheet.
 constexpr std::size_t kFirstBlockCapacity = 16;
-// Emptied {} blocks kept for reuse: enough for the blocks of a typical rule.
-constexpr std::size_t kMaxSpareBlocks = 16;
+
+// The one-character text of a delimiter (always ASCII), in static storage.
+std::string_view delim_text(char c) {
+  static constexpr auto kTexts = [] {
+    std::array<char, 128> texts{};
+    for (int i = 0; i < 128; ++i) texts[i] = static_cast<char>(i);
+    return texts;
+  }();
+  return {&kTexts[static_cast<unsigned char>(c) & 127], 1};
+}
 
 // Fills `value` (freshly made, in place in its list) from `token`.
 void convert(const Token& token, Value& value) {
@@ -61,7 +69,7 @@ void convert(const Token& token, Value& value) {
       return;
     case TokenKind::Delim:
       value.kind = ValueKind::Delim;
-      value.text.assign(1, token.delim);
+      value.text = delim_text(token.delim);
       return;
     case TokenKind::Whitespace:
       value.kind = ValueKind::Whitespace;
@@ -143,29 +151,18 @@ bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::s
   convert(token, value);
   if (token.opens_block()) {
     if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
-    // The contents are gathered in a buffer kept for this depth: one allocation per block instead of one
-    // per growth step.
+    // The contents are gathered in a buffer kept for this depth, then copied into the arena at their
+    // exact size.
     if (scratch_.size() <= depth) {
       scratch_.resize(depth + 1);
       scratch_[depth].reserve(kFirstBlockCapacity);
     }
     ValueList& buffer = scratch_[depth];
     value.end_offset = read_block(buffer, depth + 1, closer_of(token.kind));
-    if (token.kind == TokenKind::OpenCurly) {
-      // The parser takes a {} block apart soon after (its rules and declarations move out): the block
-      // keeps the buffer itself, and a new buffer gets the room of this block, which its next sibling
-      // most likely needs too.
-      const std::size_t size = buffer.size();
-      value.children.swap(buffer);
-      if (!spare_blocks_.empty()) {
-        buffer.swap(spare_blocks_.back());
-        spare_blocks_.pop_back();
-      }
-      buffer.reserve(std::max(size, kFirstBlockCapacity));
-    } else {
-      // Function and other blocks stay in declaration values: they get a vector of their exact size.
-      value.children.reserve(buffer.size());
-      std::move(buffer.begin(), buffer.end(), std::back_inserter(value.children));
+    if (!buffer.empty()) {
+      Value* contents = arena_.allocate_array<Value>(buffer.size());
+      std::copy(buffer.begin(), buffer.end(), contents);
+      value.children = {contents, buffer.size()};
       buffer.clear();
     }
   }
@@ -186,27 +183,26 @@ bool ComponentValueReader::read_rule(ValueList& out) {
   while (true) {
     Token token = tokenizer_.read();
     if (token.kind == TokenKind::EndOfInput) return !out.empty();
+    if (token.kind == TokenKind::OpenCurly) {
+      Value& block = out.emplace_back();
+      convert(token, block);
+      rule_block_.clear();
+      block.end_offset = read_block(rule_block_, 1, TokenKind::CloseCurly);
+      block.children = rule_block_;
+      return true;
+    }
     if (!read_value(token, out, 0)) continue;
     if (!significant && token.kind != TokenKind::Whitespace) {
       significant = true;
       at_rule = token.kind == TokenKind::AtKeyword;
     }
-    if (token.kind == TokenKind::OpenCurly || (at_rule && token.kind == TokenKind::Semicolon)) return true;
+    if (at_rule && token.kind == TokenKind::Semicolon) return true;
   }
 }
 
-void ComponentValueReader::recycle_blocks(ValueList& values) {
-  for (Value& value : values) {
-    if (spare_blocks_.size() == kMaxSpareBlocks) return;
-    if (value.kind != ValueKind::CurlyBlock) continue;
-    recycle_blocks(value.children);  // rules nested in an at-rule's block; the depth is bounded
-    value.children.clear();
-    spare_blocks_.push_back(std::move(value.children));
-  }
-}
-
-ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments) {
-  ComponentValueReader reader(text);
+ValueList read_component_values(std::string_view text, util::Arena& arena,
+                                std::vector<std::string>& license_comments) {
+  ComponentValueReader reader(text, arena);
   reader.read_license_comments(license_comments);
   ValueList values;
   reader.read_all(values);

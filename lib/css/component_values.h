@@ -9,6 +9,7 @@
 
 #include "lib/css/ast.h"
 #include "lib/css/tokenizer.h"
+#include "lib/util/arena.h"
 
 namespace vantle::css {
 
@@ -16,9 +17,11 @@ namespace vantle::css {
 inline constexpr std::size_t kMaxNestingDepth = 256;
 
 // Reads a style sheet one top-level rule at a time, so that only one rule's values are held at once.
+// The contents of blocks and functions, and texts with resolved escapes, go into `arena`; the other
+// texts view `css`.
 class ComponentValueReader {
  public:
-  explicit ComponentValueReader(std::string_view css) : tokenizer_(css) {
+  ComponentValueReader(std::string_view css, util::Arena& arena) : tokenizer_(css, arena), arena_(arena) {
     scratch_.reserve(kMaxNestingDepth + 1);
   }
 
@@ -30,13 +33,10 @@ class ComponentValueReader {
 
   // Appends the values of the next top-level rule: up to its {} block, or up to its ";" when it starts
   // with an at-keyword, or to the end of the input. False when the input held nothing more.
-  // Throws ParseFailure when blocks nest too deeply.
+  // The contents of the rule's own {} block (not those of the blocks in it) stay in the reader and are
+  // valid until the next call: the parser takes them apart before that. Throws ParseFailure when blocks
+  // nest too deeply.
   bool read_rule(ValueList& out);
-
-  // Takes back the storage of the {} blocks in `values` (a rule read by read_rule, which the parser is
-  // done with), to hold the blocks read next: a style block's values are too many for the allocator's
-  // fast path, and every rule has one.
-  void recycle_blocks(ValueList& values);
 
  private:
   // The values up to the `closer` of the current block, or the end of the input; returns where that
@@ -46,14 +46,16 @@ class ComponentValueReader {
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
 
   Tokenizer tokenizer_;
+  util::Arena& arena_;
   // Per block depth: the contents being read. Made as deep blocks are met (most texts are shallow); the
   // capacity is reserved once, so that the buffers never move while a shallower one is being filled.
   std::vector<ValueList> scratch_;
-  std::vector<ValueList> spare_blocks_;  // emptied {} block storage, capacity kept
+  ValueList rule_block_;  // the contents of the last rule's {} block
 };
 
-// All component values of `text`, the licence comments of its leading run collected; throws
-// ParseFailure when blocks nest too deeply.
-ValueList read_component_values(std::string_view text, std::vector<std::string>& license_comments);
+// All component values of `text` (which must live as long as `arena`), the licence comments of its
+// leading run collected; throws ParseFailure when blocks nest too deeply.
+ValueList read_component_values(std::string_view text, util::Arena& arena,
+                                std::vector<std::string>& license_comments);
 
 }  // namespace vantle::css

@@ -24,10 +24,10 @@ constexpr VendorPrefix kPrefixOrder[] = {VendorPrefix::Webkit, VendorPrefix::Moz
 
 constexpr std::string_view kWideColorCondition = "@supports (color: lab(0% 0 0))";
 
-Declaration declaration_of(std::string name, const std::string& value, bool important) {
+Declaration declaration_of(std::string name, std::string_view value, bool important, util::Arena& arena) {
   Declaration declaration;
   declaration.name = std::move(name);
-  declaration.value = parse_value_text(value);
+  declaration.value = parse_value_text(value, arena);
   declaration.important = important;
   return declaration;
 }
@@ -69,12 +69,13 @@ class BlockLowering {
  public:
   BlockLowering(std::vector<Declaration>& block, std::vector<Item> items,
                 const std::optional<BrowserTargets>& targets, const TargetDecisions& decisions,
-                bool wide_colors)
+                bool wide_colors, util::Arena& arena)
       : block_(block),
         items_(std::move(items)),
         targets_(targets),
         decisions_(decisions),
-        wide_colors_(wide_colors) {
+        wide_colors_(wide_colors),
+        arena_(arena) {
     if (items_.size() > kSearched) {
       std::size_t slots = 16;
       while (slots < 2 * items_.size()) slots *= 2;
@@ -227,7 +228,7 @@ class BlockLowering {
     if (conditional_.empty() || conditional_.back().condition != condition) {
       conditional_.push_back({std::string(condition), {}});
     }
-    conditional_.back().declarations.push_back(declaration_of(std::move(name), value, important));
+    conditional_.back().declarations.push_back(declaration_of(std::move(name), value, important, arena_));
   }
 
   // A prefixed copy that no target needs, next to the standard form.
@@ -379,8 +380,8 @@ class BlockLowering {
       Item& item = items_[e.item];
       bool last = --item.uses == 0;
       if (e.value) {
-        out.push_back(
-            declaration_of(e.name ? std::move(*e.name) : std::string(item.name), *e.value, e.important));
+        out.push_back(declaration_of(e.name ? std::move(*e.name) : std::string(item.name), *e.value,
+                                     e.important, arena_));
         continue;
       }
       Declaration& original = block_[item.origin];
@@ -396,6 +397,7 @@ class BlockLowering {
   const std::optional<BrowserTargets>& targets_;
   const TargetDecisions& decisions_;
   bool wide_colors_;
+  util::Arena& arena_;  // the sheet's: new values take their room from it
   std::vector<NameIndex> entries_;
   std::vector<std::uint32_t> slots_;  // index in entries_ + 1; 0 for a free slot
   std::size_t current_ = 0;           // the item being lowered
@@ -466,11 +468,11 @@ std::string value_text(const ValueList& value) {
   return out;
 }
 
-ValueList parse_value_text(const std::string& text) {
+ValueList parse_value_text(std::string_view text, util::Arena& arena) {
   std::vector<std::string> comments;
   ValueList value;
   try {
-    value = read_component_values(text, comments);
+    value = read_component_values(arena.copy(text), arena, comments);
   } catch (const ParseFailure&) {
     return {};  // only for nesting deeper than the parser allows, which a parsed value never reaches
   }
@@ -480,8 +482,8 @@ ValueList parse_value_text(const std::string& text) {
     // An empty custom property ("--x: ;") keeps one space: older browsers reject "--x:;".
     Value space;
     space.kind = ValueKind::Whitespace;
-    space.text.push_back(' ');
-    value.push_back(std::move(space));
+    space.text = " ";
+    value.push_back(space);
   }
   return value;
 }
@@ -489,12 +491,12 @@ ValueList parse_value_text(const std::string& text) {
 std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
                                                  const std::optional<BrowserTargets>& targets,
                                                  const TargetDecisions& decisions, bool wide_colors,
-                                                 Screening screening) {
+                                                 util::Arena& arena, Screening screening) {
   if (!targets) return {};
   // Most declarations need nothing for the targets: told from their tokens, without writing them out.
   std::vector<Item> items = items_of(declarations, decisions, wide_colors, screening);
   if (items.empty()) return {};
-  return BlockLowering(declarations, std::move(items), targets, decisions, wide_colors).run();
+  return BlockLowering(declarations, std::move(items), targets, decisions, wide_colors, arena).run();
 }
 
 }  // namespace vantle::css

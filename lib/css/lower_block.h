@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/css/ast.h"
@@ -28,16 +29,19 @@ enum class Screening : std::uint8_t { ByTokens, None };
 // display values; splits out the shorthand components some target does not read. Declarations the
 // targets leave alone keep their tokens. Returns the declarations that go into conditional rules.
 // `wide_colors` false: the block stands where wide-gamut colours are known to work (inside an
-// @supports test for one), so colours are left as written.
+// @supports test for one), so colours are left as written. New values take their room from `arena`
+// (the sheet's).
 std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& declarations,
                                                  const std::optional<BrowserTargets>& targets,
                                                  const TargetDecisions& decisions, bool wide_colors,
+                                                 util::Arena& arena,
                                                  Screening screening = Screening::ByTokens);
 
 // A value as the target pass reads it: the printer's text of its tokens.
 std::string value_text(const ValueList& value);
 
-// Component values of a text the pass wrote itself, white space at the ends dropped.
-ValueList parse_value_text(const std::string& text);
+// Component values of a text the pass wrote itself, white space at the ends dropped; the values and a
+// copy of the text live in `arena`.
+ValueList parse_value_text(std::string_view text, util::Arena& arena);
 
 }  // namespace vantle::css

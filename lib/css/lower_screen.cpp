@@ -52,7 +52,7 @@ std::uint8_t call_bit(std::string_view name) {
 
 // Calls at any depth. An at-keyword right before a parenthesis block prints as "@name(", which the
 // text scans read as a call too.
-std::uint8_t calls_in(const ValueList& tokens) {
+std::uint8_t calls_in(std::span<const Value> tokens) {
   std::uint8_t calls = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Value& token = tokens[i];
@@ -79,7 +79,7 @@ std::uint8_t calls_in(const ValueList& tokens) {
 // The identifiers outside every parenthesis (and inside square and curly blocks, as the text scans
 // read them), in order; at-keywords count by their name.
 template <typename Visit>
-void for_each_top_level_word(const ValueList& tokens, Visit visit) {
+void for_each_top_level_word(std::span<const Value> tokens, Visit visit) {
   for (const Value& token : tokens) {
     if (token.kind == ValueKind::Ident || token.kind == ValueKind::AtKeyword) visit(token);
     if (token.kind == ValueKind::SquareBlock || token.kind == ValueKind::CurlyBlock)

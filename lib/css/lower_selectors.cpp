@@ -63,14 +63,14 @@ std::optional<Component> lowered_dir(const Component& component) {
   std::vector<ValueList> pieces = split_commas(component.tokens);
   if (pieces.size() != 1 || pieces[0].size() != 1 || pieces[0][0].kind != ValueKind::Ident)
     return std::nullopt;
-  std::string direction = pieces[0][0].text;
+  std::string direction(pieces[0][0].text);
   for (char& c : direction) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (direction != "rtl" && direction != "ltr") return std::nullopt;
   SelectorList languages;
   for (std::string_view code : kRtlLanguages) {
     Value ident;
     ident.kind = ValueKind::Ident;
-    ident.text = std::string(code);
+    ident.text = code;
     languages.push_back(Selector{{lang({ident})}});
   }
   Component rtl = with_selectors("is", std::move(languages));

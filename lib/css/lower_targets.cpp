@@ -168,22 +168,22 @@ std::optional<std::string> prefix_supports_tests(std::string_view text,
 }
 
 // A rule that holds the conditional declarations under the style rule's selectors.
-Rule conditional_rule(ConditionalDeclarations&& conditional, const Rule& style) {
+Rule conditional_rule(ConditionalDeclarations&& conditional, const Rule& style, util::Arena& arena) {
   Rule rule;
   std::string_view condition = conditional.condition;
   bool media = condition.starts_with("@media");
   rule.kind = media ? RuleKind::Media : RuleKind::Supports;
   rule.at_name = media ? "media" : "supports";
-  std::string prelude(condition.substr(condition.find(' ') + 1));
+  std::string_view prelude = condition.substr(condition.find(' ') + 1);
   if (media) {
     MediaFeature feature;
     feature.name = "prefers-color-scheme";
-    feature.value = parse_value_text("dark");
+    feature.value = parse_value_text("dark", arena);
     MediaCondition media_condition;
     media_condition.feature = std::move(feature);
     rule.media.push_back(MediaQuery{MediaQuery::Qualifier::None, "", std::move(media_condition)});
   } else {
-    rule.prelude = parse_value_text(prelude);
+    rule.prelude = parse_value_text(prelude, arena);
   }
   Rule inner;
   inner.kind = RuleKind::Style;
@@ -197,8 +197,8 @@ Rule conditional_rule(ConditionalDeclarations&& conditional, const Rule& style) 
 
 class SheetLowering {
  public:
-  explicit SheetLowering(const std::optional<BrowserTargets>& targets)
-      : targets_(targets), decisions_(TargetDecisions::of(targets)) {}
+  SheetLowering(const std::optional<BrowserTargets>& targets, util::Arena& arena)
+      : targets_(targets), decisions_(TargetDecisions::of(targets)), arena_(arena) {}
 
   void lower_rules(std::vector<Rule>& rules) {
     if (rules.empty()) return;
@@ -224,7 +224,7 @@ class SheetLowering {
     if (rule.kind == RuleKind::Supports && tests_wide_color(rule.prelude)) wide_colors_ = false;
     if (rule.kind == RuleKind::Supports) {
       if (std::optional<std::string> prefixed = prefix_supports_tests(value_text(rule.prelude), targets_)) {
-        rule.prelude = parse_value_text(*prefixed);
+        rule.prelude = parse_value_text(*prefixed, arena_);
       }
     }
     lower_rules(rule.rules);
@@ -233,13 +233,13 @@ class SheetLowering {
     // Only style rules and keyframes hold properties; other blocks hold descriptors.
     if (rule.kind != RuleKind::Style && rule.kind != RuleKind::Keyframe) return false;
     std::vector<ConditionalDeclarations> conditionals =
-        lower_block(rule.declarations, targets_, decisions_, wide_colors_);
+        lower_block(rule.declarations, targets_, decisions_, wide_colors_, arena_);
     if (rule.kind != RuleKind::Style) return false;
     if (conditionals.empty() && !splits_selectors(rule.selectors) && !splits_autofill(rule.selectors))
       return false;
     std::vector<Rule> extra;
     for (ConditionalDeclarations& conditional : conditionals) {
-      extra.push_back(conditional_rule(std::move(conditional), rule));
+      extra.push_back(conditional_rule(std::move(conditional), rule, arena_));
     }
     split_unsupported_selectors(std::move(rule), replacement);
     for (Rule& r : extra) replacement.push_back(std::move(r));
@@ -369,6 +369,7 @@ class SheetLowering {
 
   const std::optional<BrowserTargets>& targets_;
   TargetDecisions decisions_;
+  util::Arena& arena_;       // the sheet's: new values take their room from it
   bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
 };
 
@@ -376,7 +377,7 @@ class SheetLowering {
 
 void lower_for_targets(StyleSheet& sheet, const std::optional<BrowserTargets>& targets) {
   if (!targets) return;
-  SheetLowering(targets).lower_rules(sheet.rules);
+  SheetLowering(targets, *sheet.arena).lower_rules(sheet.rules);
 }
 
 }  // namespace vantle::css

@@ -54,7 +54,7 @@ std::string describe_token(const Value& token) {
     case ValueKind::UnicodeRange:
       return "UnicodeRange(" + quoted(token.text) + ")";
     case ValueKind::Delim:
-      return "Delim('" + token.text + "')";
+      return "Delim('" + std::string(token.text) + "')";
     case ValueKind::Whitespace:
       return "WhiteSpace";
     case ValueKind::Colon:

@@ -21,7 +21,7 @@
 namespace vantle::css {
 namespace {
 
-using Items = std::span<Value>;
+using Items = std::span<const Value>;
 
 bool is_whitespace(const Value& v) {
   return v.kind == ValueKind::Whitespace;
@@ -40,7 +40,7 @@ struct AtRule {
   uint32_t name_end = 0;
   Items prelude;
   uint32_t prelude_end = 0;
-  Value* block = nullptr;
+  const Value* block = nullptr;
   uint32_t end_offset = 0;  // where the enclosing sequence ends
   std::size_t next = 0;     // index of the first item after the rule
 };
@@ -113,14 +113,15 @@ OnBadValue on_bad_descriptor(RuleKind kind) {
 
 class StyleSheetParser {
  public:
-  StyleSheetParser(std::string_view css, const ParseOptions& options) : css_(css), options_(options) {}
+  StyleSheetParser(std::string_view css, util::Arena& arena, const ParseOptions& options)
+      : css_(css), arena_(arena), options_(options) {}
 
   // Whole top-level rules (the reader hands them over one at a time).
   void parse_top_level(Items items, uint32_t end_offset, std::vector<Rule>& out) {
     bool& other_rule_seen = other_rule_seen_;
     bool& namespace_seen = namespace_seen_;
     for (std::size_t i = 0; i < items.size();) {
-      Value& item = items[i];
+      const Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Cdo || item.kind == ValueKind::Cdc) {
         ++i;
         continue;
@@ -156,7 +157,7 @@ class StyleSheetParser {
   }
 
   // Rules inside a group at-rule that is not nested in a style rule.
-  void parse_rule_list(Value& block, bool relative, std::vector<Rule>& out) {
+  void parse_rule_list(const Value& block, bool relative, std::vector<Rule>& out) {
     Items items(block.children);
     for (std::size_t i = 0; i < items.size();) {
       if (is_whitespace(items[i])) {
@@ -189,7 +190,7 @@ class StyleSheetParser {
   }
 
   // Declarations and nested rules of a style rule, or of a group rule nested in one.
-  void parse_style_block(Value& block, Rule& rule) {
+  void parse_style_block(const Value& block, Rule& rule) {
     Items items(block.children);
     // Declarations end at a ";" (the last one may not): one allocation for them all.
     rule.declarations.reserve(1 + std::count_if(items.begin(), items.end(), [](const Value& item) {
@@ -197,7 +198,7 @@ class StyleSheetParser {
                               }));
     SelectorOptions nested = selector_options_for(true);
     for (std::size_t i = 0; i < items.size();) {
-      Value& item = items[i];
+      const Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
         ++i;
         continue;
@@ -242,7 +243,7 @@ class StyleSheetParser {
     std::size_t j = i + 1;
     while (j < items.size() && is_whitespace(items[j])) ++j;
     if (j == items.size() || items[j].kind != ValueKind::Colon) return Read::NotDeclaration;
-    const std::string& name = items[i].text;
+    std::string_view name = items[i].text;
     bool custom = name.starts_with("--");
     std::size_t end = j + 1;
     while (end < items.size() && items[end].kind != ValueKind::Semicolon) {
@@ -250,8 +251,8 @@ class StyleSheetParser {
       ++end;
     }
     next = end < items.size() ? end + 1 : end;
-    out.name = custom ? name : ascii_lower(name);
-    std::span<Value> value = items.subspan(j + 1, end - j - 1);
+    out.name = custom ? std::string(name) : ascii_lower(name);
+    std::span<const Value> value = items.subspan(j + 1, end - j - 1);
     check_value_tokens(value);
     while (!value.empty() && is_whitespace(value.front())) value = value.subspan(1);
     while (!value.empty() && is_whitespace(value.back())) value = value.first(value.size() - 1);
@@ -278,10 +279,9 @@ class StyleSheetParser {
       range.offset = value.front().offset;
       range.end_offset = value.back().end_offset;
       range.text = css_.substr(range.offset, range.end_offset - range.offset);
-      out.value.push_back(std::move(range));
+      out.value.push_back(range);
     } else {
-      out.value.reserve(value.size());
-      for (Value& token : value) out.value.push_back(std::move(token));
+      out.value.assign(value.begin(), value.end());
     }
     if (out.important && on_bad == OnBadValue::DropWithImportant) return Read::Dropped;
     if (options_.css_modules && out.name == "composes") out.end = locator_.locate(items[j].end_offset);
@@ -289,11 +289,11 @@ class StyleSheetParser {
   }
 
   // Descriptor blocks: declarations; anything else in them is skipped, as browsers do.
-  void parse_declaration_block(Value& block, Rule& rule, bool margin_rules) {
+  void parse_declaration_block(const Value& block, Rule& rule, bool margin_rules) {
     Items items(block.children);
     OnBadValue on_bad = on_bad_descriptor(rule.kind);
     for (std::size_t i = 0; i < items.size();) {
-      Value& item = items[i];
+      const Value& item = items[i];
       if (is_whitespace(item) || item.kind == ValueKind::Semicolon) {
         ++i;
         continue;
@@ -324,7 +324,7 @@ class StyleSheetParser {
     }
   }
 
-  void parse_keyframes_block(Value& block, Rule& rule) {
+  void parse_keyframes_block(const Value& block, Rule& rule) {
     Items items(block.children);
     for (std::size_t i = 0; i < items.size();) {
       if (is_whitespace(items[i]) || items[i].kind == ValueKind::Semicolon) {
@@ -346,7 +346,7 @@ class StyleSheetParser {
 
   // "from", "to", percentages and timeline ranges ("entry 10%"), comma-separated; false for anything
   // else (the keyframe is dropped, as browsers drop it).
-  static bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
+  bool read_keyframe_selectors(std::span<const Value> prelude, Rule& keyframe) {
     std::vector<Value> current;
     auto finish = [&] {
       bool single = current.size() == 1 &&
@@ -355,11 +355,11 @@ class StyleSheetParser {
       bool range =
           current.size() == 2 && is_timeline_range(current[0]) && current[1].kind == ValueKind::Percentage;
       if (!single && !range) return false;
-      if (current[0].kind == ValueKind::Ident) current[0].text = ascii_lower(current[0].text);
+      if (current[0].kind == ValueKind::Ident) current[0].text = arena_.copy(ascii_lower(current[0].text));
       if (range) {
         Value space;
         space.kind = ValueKind::Whitespace;
-        current.insert(current.begin() + 1, std::move(space));
+        current.insert(current.begin() + 1, space);
       }
       keyframe.keyframe_selectors.push_back(std::move(current));
       current.clear();
@@ -530,7 +530,7 @@ class StyleSheetParser {
     while (true) {
       c.skip_whitespace();
       if (!c.is(ValueKind::Ident)) c.fail_unexpected();
-      std::string name = c.next().text;
+      std::string name(c.next().text);
       while (c.is_delim('.')) {
         c.next();
         if (!c.is(ValueKind::Ident)) c.fail_unexpected();
@@ -596,7 +596,7 @@ class StyleSheetParser {
     if (c.is(ValueKind::Function) && ascii_iequals(c.peek().text, "supports")) {
       const Value& supports = c.next();
       check_import_supports(supports);
-      rule.prelude = supports.children;
+      rule.prelude.assign(supports.children.begin(), supports.children.end());
     }
     rule.media = parse_media_query_list(c.rest(), at.prelude_end);
     lower_media_ranges(rule.media);
@@ -615,6 +615,7 @@ class StyleSheetParser {
   }
 
   std::string_view css_;
+  util::Arena& arena_;     // the sheet's
   Locator locator_{css_};  // where `composes` declarations end, for the printer's errors
   const ParseOptions& options_;
   bool other_rule_seen_ = false;  // a rule other than @charset, @import, @namespace, @layer statements
@@ -673,17 +674,19 @@ ParseResult parse_stylesheet(std::string_view input, const ParseOptions& options
   }
   try {
     StyleSheet sheet;
-    ComponentValueReader reader(css);
+    // The values view the sheet's own copy of the text, so that the sheet stands on its own.
+    sheet.arena = std::make_unique<util::Arena>(std::max(util::kDefaultFirstBlockSize, 2 * css.size()));
+    const std::string_view text = sheet.arena->copy(css);
+    ComponentValueReader reader(text, *sheet.arena);
     reader.read_license_comments(sheet.license_comments);
-    StyleSheetParser parser(css, options);
+    StyleSheetParser parser(text, *sheet.arena, options);
     // Room for a typical rule and a small sheet from the start: the first rules would otherwise pay for
     // every growth step (the buffer for the rule's values is reused, rules are large records).
     ValueList items;
     items.reserve(64);
     sheet.rules.reserve(8);
     while (reader.read_rule(items)) {
-      parser.parse_top_level(items, static_cast<uint32_t>(css.size()), sheet.rules);
-      reader.recycle_blocks(items);
+      parser.parse_top_level(items, static_cast<uint32_t>(text.size()), sheet.rules);
       items.clear();
     }
     lower_nesting(sheet);

@@ -24,6 +24,8 @@ class Printer {
  public:
   explicit Printer(const PrintOptions& options) : minify_(options.minify) {
     if (options.scoped_hash) scoper_.emplace(*options.scoped_hash);
+    // Scoped names and indentation make the output a little longer than the source.
+    out_.reserve(options.source_size + options.source_size / 4);
   }
 
   std::string print(const StyleSheet& sheet) {

@@ -93,7 +93,7 @@ class Finder {
   }
 
   // Line names: identifiers inside [...] blocks, also within functions such as repeat().
-  void line_names(const ValueList& value) {
+  void line_names(std::span<const Value> value) {
     for (const Value& token : value) {
       if (token.kind == ValueKind::SquareBlock) {
         for (const Value& inner : token.children)

@@ -158,7 +158,7 @@ class SelectorParser {
     return selector.components.size() > start;
   }
 
-  static void push_named(Selector& selector, ComponentKind kind, const std::string& name) {
+  static void push_named(Selector& selector, ComponentKind kind, std::string_view name) {
     Component& component = selector.components.emplace_back();
     component.kind = kind;
     component.name = name;
@@ -316,7 +316,7 @@ class SelectorParser {
 
   void warn_unknown(const Value& token, bool element, bool functional, uint32_t after_colon) {
     if (!options_.warnings) return;
-    const std::string& written = token.text;
+    const std::string written(token.text);
     std::string message =
         element ? "'" + written + "' is not recognized as a valid pseudo-element. Did you mean ':" + written +
                       "' (pseudo-class) or is this a typo?"
@@ -374,7 +374,7 @@ class SelectorParser {
       }
     } else {
       component.arguments = PseudoArguments::Tokens;
-      component.tokens = function.children;
+      component.tokens.assign(function.children.begin(), function.children.end());
     }
   }
 
@@ -386,7 +386,7 @@ class SelectorParser {
       return;
     }
     component.arguments = PseudoArguments::Tokens;
-    component.tokens = function.children;
+    component.tokens.assign(function.children.begin(), function.children.end());
   }
 
   // :global(S) and :local(S) in a scoped compile: S's components take the function's place.

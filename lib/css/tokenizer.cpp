@@ -110,8 +110,6 @@ float to_single(double value) {
   return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
-constexpr std::size_t kChunkSize = 4096;
-
 }  // namespace
 
 SourceLocation locate(std::string_view source, std::uint32_t offset) {
@@ -149,6 +147,10 @@ SourceLocation Locator::locate(std::uint32_t offset) {
 
 Tokenizer::Tokenizer(std::string_view source)
     : source_(source.substr(0, std::min<std::size_t>(source.size(), UINT32_MAX - 1))) {}
+
+Tokenizer::Tokenizer(std::string_view source, util::Arena& keep_in) : Tokenizer(source) {
+  arena_ = &keep_in;
+}
 
 SourceLocation Tokenizer::location(const Token& token) const {
   const auto column = util::utf16_length(source_.substr(token.line_start, token.start - token.line_start));
@@ -260,15 +262,7 @@ void Tokenizer::skip_block(TokenKind closer) {
 
 std::string_view Tokenizer::keep(std::string_view text) {
   kept_text_ = true;
-  if (chunks_.empty() || chunk_size_ - chunk_used_ < text.size()) {
-    chunk_size_ = std::max(kChunkSize, text.size());
-    chunks_.push_back(std::make_unique<char[]>(chunk_size_));
-    chunk_used_ = 0;
-  }
-  char* destination = chunks_.back().get() + chunk_used_;
-  std::memcpy(destination, text.data(), text.size());
-  chunk_used_ += text.size();
-  return {destination, text.size()};
+  return arena_->copy(text);
 }
 
 void Tokenizer::count_lines(std::uint32_t from, std::uint32_t to) {

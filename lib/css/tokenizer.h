@@ -4,10 +4,11 @@
 // consumer may read the block's contents as a nested sequence that ends before the matching close token.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lib/util/arena.h"
 
 namespace vantle::css {
 
@@ -59,8 +60,8 @@ struct Token {
   char delim = 0;
   float number = 0;            // numeric tokens, in single precision
   std::int32_t int_value = 0;  // numeric tokens with is_integer: the value clamped to 32 bits
-  // Names and values with escapes resolved; views into the source, or into storage owned by the
-  // tokenizer when an escape had to be resolved. Valid as long as the tokenizer and the source live.
+  // Names and values with escapes resolved; views into the source, or into the tokenizer's arena when an
+  // escape had to be resolved. Valid as long as that arena and the source live.
   std::string_view value;
   std::string_view unit;
   std::uint32_t start = 0;  // byte offsets of the token's source text [start, end)
@@ -113,8 +114,10 @@ class Locator {
 
 class Tokenizer {
  public:
-  // The source must outlive the tokenizer; inputs of 4 GiB and more are cut at 4 GiB - 1.
+  // The source must outlive the tokenizer; inputs of 4 GiB and more are cut at 4 GiB - 1. Texts with
+  // resolved escapes are kept in `keep_in` (for tokens that outlive the tokenizer), else in its own arena.
   explicit Tokenizer(std::string_view source);
+  Tokenizer(std::string_view source, util::Arena& keep_in);
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
@@ -185,11 +188,10 @@ class Tokenizer {
   Token peeked_;
   Checkpoint after_peek_{};
   std::vector<TokenKind> skip_stack_;
-  // Values with resolved escapes are built in `scratch_` and kept in chunks that never move.
+  // Values with resolved escapes are built in `scratch_` and kept in `arena_`.
   std::string scratch_;
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  std::size_t chunk_used_ = 0;
-  std::size_t chunk_size_ = 0;
+  util::Arena own_arena_{4096};  // takes memory only when used
+  util::Arena* arena_ = &own_arena_;
   bool kept_text_ = false;  // the token being scanned had escapes resolved (its text went to `keep`)
 };
 

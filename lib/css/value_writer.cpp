@@ -1,5 +1,6 @@
 #include "lib/css/value_writer.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "lib/css/serialize.h"
@@ -29,7 +30,8 @@ void write_number(const Value& token, std::string& out) {
     out += '+';
   else if (token.int_value == 0 && std::signbit(token.number))
     out += '-';  // "-0"
-  out += std::to_string(token.int_value);
+  char buffer[12];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, token.int_value).ptr);
 }
 
 // Whether `text` ends in a backslash that escapes nothing (a bad URL cut off by the end of the input):
@@ -149,7 +151,7 @@ bool ValueWriter::write_fraction_unspaced(const Value& token, Edge edge) {
   return true;
 }
 
-void ValueWriter::write(const ValueList& tokens, std::span<const ScopedToken> scoped) {
+void ValueWriter::write(std::span<const Value> tokens, std::span<const ScopedToken> scoped) {
   for (const Value& token : tokens) write_token(token, scoped);
 }
 

@@ -18,7 +18,7 @@ class ValueWriter {
   ValueWriter(std::string& out, NameScoper* scoper) : out_(out), scoper_(scoper) {}
 
   // `scoped` lists the tokens of `tokens` (at any depth) that hold scoped names.
-  void write(const ValueList& tokens, std::span<const ScopedToken> scoped = {});
+  void write(std::span<const Value> tokens, std::span<const ScopedToken> scoped = {});
   void write_token(const Value& token, std::span<const ScopedToken> scoped = {});
 
   // An identifier; under scoped naming, `local`'s generated name.

@@ -63,27 +63,22 @@ inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t si
                                       [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
 }
 
-// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
-inline uint64_t json_escape_marks(uint64_t word) {
-  using namespace byte_scan_detail;
-  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
-}
-
-// How many of the sixteen bytes at `p` come before the first one that a JSON string must escape (16 when
-// none does).
-inline size_t json_plain_bytes16(const char* p) {
+// Bit n set for byte n of the sixteen at `p` when a JSON string must escape it: control characters, '"',
+// '\\'.
+inline unsigned json_escapes16(const char* p) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   __m128i escaped = _mm_or_si128(
       controls, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-  return static_cast<size_t>(std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(escaped)) | 0x10000u));
+  return static_cast<unsigned>(_mm_movemask_epi8(escaped));
 #else
-  using namespace byte_scan_detail;
-  if (uint64_t marks = json_escape_marks(load(p))) return static_cast<size_t>(std::countr_zero(marks)) / 8;
-  if (uint64_t marks = json_escape_marks(load(p + 8)))
-    return 8 + static_cast<size_t>(std::countr_zero(marks)) / 8;
-  return 16;
+  unsigned escapes = 0;
+  for (unsigned n = 0; n < 16; ++n) {
+    unsigned char c = static_cast<unsigned char>(p[n]);
+    escapes |= unsigned{c < 0x20 || c == '"' || c == '\\'} << n;
+  }
+  return escapes;
 #endif
 }
 
@@ -170,6 +165,36 @@ inline size_t skip_ascii_identifier_part(const char* text, size_t i, size_t size
   }
   while (i < size && part(i)) ++i;
   return i;
+}
+
+// Whether `marks` (as above) picks no byte of the `size` bytes at `text`, from words that cover them:
+// eight bytes a step, then one last word overlapping the step before (or two half words, or up to three
+// bytes padded with spaces), so that short texts take one or two loads.
+template <class Marks>
+bool no_byte_marked(const char* text, size_t size, Marks marks) {
+  using namespace byte_scan_detail;
+  if (size >= 8) {
+    for (size_t i = 0; i + 8 < size; i += 8) {
+      if (marks(load(text + i))) return false;
+    }
+    return !marks(load(text + size - 8));
+  }
+  uint64_t word = ones * ' ';
+  if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + size - 4, 4);
+    word = uint64_t{tail} << 32 | head;
+  } else if (size > 0) {
+    word = word << 24 | static_cast<unsigned char>(text[0]) |
+           static_cast<unsigned char>(text[size / 2]) << 8 | static_cast<unsigned char>(text[size - 1]) << 16;
+  }
+  return !marks(word);
+}
+
+// Whether the `size` bytes at `text` are all ASCII.
+inline bool is_ascii(const char* text, size_t size) {
+  return no_byte_marked(text, size, [](uint64_t word) { return word & byte_scan_detail::highs; });
 }
 
 }  // namespace vantle::js

@@ -64,9 +64,10 @@ class CodeWriter {
   bool at_line_start() const { return indent_pending_ || size_ == 0; }
   TextPosition position() const { return {line_, column_}; }
 
-  // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
+  // Maps the position of the next write to `source_offset`; a non-empty `name`, which the source spells at
+  // `source_offset`, is recorded too (as the source's text, so that the map outlives `name`).
   void map(uint32_t source_offset, std::string_view name = {}) {
-    if (!source_positions_) return;
+    if (!mappings_) return;
     // A second unnamed mapping at one output position changes nothing: skip the lookups.
     if (name.empty() && size() == last_map_size_) return;
     add_mapping(source_offset, name);
@@ -88,9 +89,34 @@ class CodeWriter {
   }
   void grow(size_t n);
   void append(std::string_view text) {
-    if (text.empty()) return;  // an empty view may hold no pointer at all
-    std::memcpy(room(text.size()), text.data(), text.size());
-    size_ += text.size();
+    size_t n = text.size();
+    if (n == 0) return;  // an empty view may hold no pointer at all
+    // Most texts are short names: copied as two overlapping pieces, without a call.
+    if (n <= 16) {
+      copy_short(room(n), text.data(), n);
+    } else {
+      std::memcpy(room(n), text.data(), n);
+    }
+    size_ += n;
+  }
+  static void copy_short(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
   }
   // Moves the line and column past `text`.
   void count_written(std::string_view text) {
@@ -142,8 +168,7 @@ class CodeWriter {
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;
-  std::optional<SourcePositions> source_positions_;
-  SourceMapBuilder mappings_;
+  std::optional<SourceMapBuilder> mappings_;
 };
 
 }  // namespace vantle::js

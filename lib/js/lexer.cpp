@@ -92,8 +92,9 @@ std::uint64_t load_word(const char* p) {
 }
 
 // The keyword spelled by the `length` bytes at `p`, or Identifier. `readable` bytes may be read from `p`
-// (at least `length`), which lets short names be loaded as one word.
-TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) {
+// (at least `length`), which lets short names be loaded as one word. Inline: it runs for every name.
+[[gnu::always_inline]] inline TokenKind keyword_kind(const char* p, std::size_t length,
+                                                     std::size_t readable) {
   if (length < kShortestKeyword || length > kLongestKeyword) return TokenKind::Identifier;
   std::uint64_t head;
   if (length >= 8) {
@@ -286,6 +287,8 @@ Lexer::~Lexer() {
 }
 
 void Lexer::restore(const State& state) {
+  // After a syntax error the lexer stays at the end (see scan_next).
+  if (diagnostics_.fatal) return;
   has_peeked_ = false;
   pos_ = state.pos;
   comments_.resize(state.comment_count);
@@ -306,11 +309,9 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
+// A syntax error leaves pos_ at the end of the source, and restore() keeps it there, so that from then on
+// every token is end-of-file without a check here.
 void Lexer::scan_next() {
-  if (diagnostics_.fatal) {
-    token_.kind = TokenKind::EndOfFile;
-    return;
-  }
   newline_ = false;
   skip_trivia();
   scan_token();
@@ -324,9 +325,10 @@ const Token& Lexer::scan_peeked() {
   peeked_ = token_;
   peeked_pos_ = pos_;
   token_ = current;
-  pos_ = pos;
   has_peeked_ = !diagnostics_.fatal;
-  return has_peeked_ ? peeked_ : token_;
+  if (!has_peeked_) return token_;  // pos_ stays at the end
+  pos_ = pos;
+  return peeked_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {

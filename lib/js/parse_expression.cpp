@@ -1,5 +1,6 @@
 // Expressions: operators, calls and members, primaries, literals, arrows.
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "lib/js/parser_impl.h"
@@ -78,59 +79,25 @@ BinaryOperator binary_operator(TokenKind k) {
   }
 }
 
+// The assignment operator of each token from `=` to `??=`, in the order of TokenKind.
+constexpr AssignmentOperator kAssignmentOperators[] = {
+    AssignmentOperator::Assign,      AssignmentOperator::Addition,
+    AssignmentOperator::Subtraction, AssignmentOperator::Multiplication,
+    AssignmentOperator::Division,    AssignmentOperator::Remainder,
+    AssignmentOperator::Exponential, AssignmentOperator::ShiftLeft,
+    AssignmentOperator::ShiftRight,  AssignmentOperator::ShiftRightZeroFill,
+    AssignmentOperator::BitwiseAnd,  AssignmentOperator::BitwiseOr,
+    AssignmentOperator::BitwiseXor,  AssignmentOperator::LogicalAnd,
+    AssignmentOperator::LogicalOr,   AssignmentOperator::LogicalNullish,
+};
+static_assert(static_cast<unsigned>(TokenKind::Question2Eq) - static_cast<unsigned>(TokenKind::Eq) + 1 ==
+              std::size(kAssignmentOperators));
+
 bool assignment_operator(TokenKind k, AssignmentOperator& op) {
-  switch (k) {
-    case TokenKind::Eq:
-      op = AssignmentOperator::Assign;
-      return true;
-    case TokenKind::PlusEq:
-      op = AssignmentOperator::Addition;
-      return true;
-    case TokenKind::MinusEq:
-      op = AssignmentOperator::Subtraction;
-      return true;
-    case TokenKind::StarEq:
-      op = AssignmentOperator::Multiplication;
-      return true;
-    case TokenKind::SlashEq:
-      op = AssignmentOperator::Division;
-      return true;
-    case TokenKind::PercentEq:
-      op = AssignmentOperator::Remainder;
-      return true;
-    case TokenKind::Star2Eq:
-      op = AssignmentOperator::Exponential;
-      return true;
-    case TokenKind::ShiftLeftEq:
-      op = AssignmentOperator::ShiftLeft;
-      return true;
-    case TokenKind::ShiftRightEq:
-      op = AssignmentOperator::ShiftRight;
-      return true;
-    case TokenKind::ShiftRight3Eq:
-      op = AssignmentOperator::ShiftRightZeroFill;
-      return true;
-    case TokenKind::PipeEq:
-      op = AssignmentOperator::BitwiseOr;
-      return true;
-    case TokenKind::CaretEq:
-      op = AssignmentOperator::BitwiseXor;
-      return true;
-    case TokenKind::AmpEq:
-      op = AssignmentOperator::BitwiseAnd;
-      return true;
-    case TokenKind::Pipe2Eq:
-      op = AssignmentOperator::LogicalOr;
-      return true;
-    case TokenKind::Amp2Eq:
-      op = AssignmentOperator::LogicalAnd;
-      return true;
-    case TokenKind::Question2Eq:
-      op = AssignmentOperator::LogicalNullish;
-      return true;
-    default:
-      return false;
-  }
+  unsigned i = static_cast<unsigned>(k) - static_cast<unsigned>(TokenKind::Eq);
+  if (i >= std::size(kAssignmentOperators)) return false;
+  op = kAssignmentOperators[i];
+  return true;
 }
 
 // The tokens that may end an operand right after a name or literal: no member access, call, postfix or
@@ -209,7 +176,7 @@ Node* Parser::parse_assignment() {
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow(consequent)) {
+  } else if (Node* arrow = arrow_may_start() ? try_parse_arrow(consequent) : nullptr) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();

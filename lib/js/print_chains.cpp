@@ -140,7 +140,9 @@ void Printer::operator_chain(const Node* node, Level level, unsigned flags) {
     current = o.left;
     if (!is_operator_link(current)) break;
   }
-  for (size_t i = base; i < chain_links_.size(); ++i) {
+  // The links print in two passes; what the operands push in between is gone when they return.
+  size_t end = chain_links_.size();
+  for (size_t i = base; i < end; ++i) {
     if (chain_links_[i].wrap) out_.write_char('(');
     begin(chain_links_[i].node);
   }
@@ -149,7 +151,7 @@ void Printer::operator_chain(const Node* node, Level level, unsigned flags) {
   } else {
     expression(current, level, flags);
   }
-  for (size_t i = chain_links_.size(); i-- > base;) {
+  for (size_t i = end; i-- > base;) {
     ChainLink link = chain_links_[i];
     Operands o = operands_of(link.node);
     space();
@@ -203,12 +205,13 @@ void Printer::access_chain(const Node* node, Level level, unsigned flags) {
     if (ends_access_chain(current, inner)) break;
     current = inner;
   }
-  for (size_t i = base; i < chain_links_.size(); ++i) {
+  size_t end = chain_links_.size();  // as in operator_chain
+  for (size_t i = base; i < end; ++i) {
     if (chain_links_[i].wrap) out_.write_char('(');
     begin(chain_links_[i].node);
   }
   access_base(current, inner, flags);
-  for (size_t i = chain_links_.size(); i-- > base;) {
+  for (size_t i = end; i-- > base;) {
     ChainLink link = chain_links_[i];
     switch (link.node->kind) {
       case NodeKind::MemberExpression: {

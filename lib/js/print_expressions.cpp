@@ -29,7 +29,7 @@ void Printer::property_key(const Node* key, bool computed) {
       name(key, key->as<IdentifierName>()->name);
       return;
     case NodeKind::PrivateIdentifier:
-      name(key, key->as<PrivateIdentifier>()->name, "#");
+      private_name(key, key->as<PrivateIdentifier>()->name);
       return;
     default:
       expression(key, Level::Lowest);
@@ -232,6 +232,27 @@ static void prefix_operator(Printer& p, std::string_view op) {
 }
 
 void Printer::expression(const Node* node, Level level, unsigned flags) {
+  // Names and strings, most of what is printed, need no parentheses and add no level below their own:
+  // they skip the nesting count (the depth limit looks at them here) and the frame of the other
+  // expressions.
+  if (depth_ >= kMaxPrintDepth) {
+    too_deep_ = true;
+    return;
+  }
+  switch (node->kind) {
+    case NodeKind::IdentifierReference:
+      name(node, node->as<IdentifierReference>()->name);
+      return;
+    case NodeKind::StringLiteral:
+      string_literal(node->as<StringLiteral>());
+      return;
+    default:
+      composite_expression(node, level, flags);
+      return;
+  }
+}
+
+void Printer::composite_expression(const Node* node, Level level, unsigned flags) {
   Nesting nesting(*this);
   if (nesting.too_deep()) return;
   auto open = [&](bool wrap) {
@@ -242,18 +263,8 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     if (wrap) out_.write_char(')');
   };
   switch (node->kind) {
-    case NodeKind::IdentifierReference:
-      name(node, node->as<IdentifierReference>()->name);
-      return;
-    case NodeKind::StringLiteral:
-      string_literal(node->as<StringLiteral>());
-      return;
     case NodeKind::NumericLiteral:
       number(*this, node->as<NumericLiteral>());
-      return;
-    case NodeKind::BigIntLiteral:
-      begin(node);
-      text(node->as<BigIntLiteral>()->raw);
       return;
     case NodeKind::BooleanLiteral:
       begin(node);
@@ -262,6 +273,14 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     case NodeKind::NullLiteral:
       begin(node);
       text("null");
+      return;
+    case NodeKind::ThisExpression:
+      begin(node);
+      text("this");
+      return;
+    case NodeKind::BigIntLiteral:
+      begin(node);
+      text(node->as<BigIntLiteral>()->raw);
       return;
     case NodeKind::RegExpLiteral: {
       auto* r = node->as<RegExpLiteral>();
@@ -275,10 +294,6 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
     }
     case NodeKind::TemplateLiteral:
       template_literal(node->as<TemplateLiteral>());
-      return;
-    case NodeKind::ThisExpression:
-      begin(node);
-      text("this");
       return;
     case NodeKind::Super:
       begin(node);

@@ -1,4 +1,5 @@
 // Statements, blocks, declarations and module items.
+#include "lib/js/byte_scan.h"
 #include "lib/js/printer_internal.h"
 
 namespace vantle::js {
@@ -111,7 +112,9 @@ void Printer::keep_blank_line(const Node* previous, const Node* next) {
         out_.newline();
         return;
       }
-    } else if (c != ' ' && c != '\t' && c != '\r') {
+    } else if (c == ' ') {
+      i = static_cast<SourceOffset>(skip_spaces(source_.data(), i, next->start)) - 1;  // indentation
+    } else if (c != '\t' && c != '\r') {
       breaks = 0;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/js/byte_scan.h"
 #include "lib/js/printer_internal.h"
 #include "lib/js/string_literal.h"
 
@@ -30,6 +31,7 @@ Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comm
     : source_(source),
       out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
            source.size() + source.size() / 4),
+      source_map_(source_map),
       comments_(comments),
       next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {}
 
@@ -121,38 +123,33 @@ void Printer::newline_before(SourceOffset before) {
 
 // --- tokens
 
-void Printer::begin_at(SourceOffset pos) {
-  flush_comments(pos);
-  out_.map(pos);
+void Printer::name(const Node* node, std::string_view text) {
+  if (node->end != node->start) {
+    flush_comments(node->start);
+    if (source_map_) map_name(node->start, node, text);
+  }
+  // A name holds no line terminator: an ASCII one moves the column by its length, which spares long names
+  // the count of a text that may break lines.
+  if (is_ascii(text.data(), text.size())) {
+    out_.write_ascii(text);
+  } else {
+    out_.write(text);
+  }
 }
 
-void Printer::begin(const Node* node) {
-  if (node->end == node->start) return;  // made by a pass: no source position, no comments
-  flush_comments(node->start);
-  out_.map(node->start);
-}
-
-void Printer::name(const Node* node, std::string_view text, std::string_view prefix) {
-  bool from_source = node->end != node->start;
-  if (from_source) flush_comments(node->start);
-  if (!prefix.empty()) {
-    if (from_source) out_.map(node->start);
-    out_.write_ascii(prefix);
-  }
-  if (from_source) {
-    // The map names every identifier that the source spells as printed (not one written with escapes or
-    // renamed by a pass).
-    SourceOffset at = node->start + static_cast<SourceOffset>(prefix.size());
-    bool spelled = node->end - at == text.size() &&
-                   (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
-    out_.map(at, spelled ? text : std::string_view());
-  }
+void Printer::private_name(const Node* node, std::string_view text) {
+  begin(node);
+  this->text("#");
+  if (node->end != node->start && source_map_) map_name(node->start + 1, node, text);
   out_.write(text);
 }
 
-void Printer::closing(const Node* node, char bracket) {
-  if (node->end > node->start) begin_at(node->end - 1);
-  out_.write_char(bracket);
+void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {
+  // The map names every identifier that the source spells as printed (not one written with escapes or
+  // renamed by a pass).
+  bool spelled = node->end - at == text.size() &&
+                 (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
+  out_.map(at, spelled ? text : std::string_view());
 }
 
 void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {
@@ -162,7 +159,26 @@ void Printer::substitution_end(const Node* template_node, const TemplateElement*
 
 void Printer::string_literal(const StringLiteral* literal) {
   begin(literal);
-  out_.write_with([&](std::string& out) { append_string_literal(out, literal->value); });
+  std::string_view value = literal->value;
+  StringLiteralForm form = string_literal_form(value);
+  if (form == StringLiteralForm::Escaped) {
+    out_.write_with([&](std::string& out) { append_string_literal(out, value); });
+    return;
+  }
+  // Most values need no escape and go out as they are between quotes: in one piece when the source spells
+  // the literal so (its value is then the source's own text inside the quotes).
+  auto write = [&](std::string_view text) {
+    form == StringLiteralForm::PlainAscii ? out_.write_ascii(text) : out_.write(text);
+  };
+  std::string_view raw;
+  if (literal->end > literal->start) raw = source_.substr(literal->start, literal->end - literal->start);
+  if (raw.size() == value.size() + 2 && raw.front() == '"' && value.data() == raw.data() + 1) {
+    write(raw);
+    return;
+  }
+  out_.write_char('"');
+  write(value);
+  out_.write_char('"');
 }
 
 PrintedProgram print_program_with_map(const Program& program, std::string_view source,

@@ -68,8 +68,14 @@ class Printer {
   // --- layout, tokens and comments (printer.cpp)
   // Prints the comments before the node, then maps its start. Nodes made by passes (empty span) have
   // neither.
-  void begin(const Node* node);
-  void begin_at(SourceOffset pos);
+  void begin(const Node* node) {
+    if (node->end == node->start) return;  // made by a pass: no source position, no comments
+    begin_at(node->start);
+  }
+  void begin_at(SourceOffset pos) {
+    flush_comments(pos);
+    out_.map(pos);
+  }
   void flush_comments(SourceOffset before) {
     if (next_comment_start_ < before) print_comments_before(before);
   }
@@ -78,10 +84,15 @@ class Printer {
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
-  // An identifier, mapped with its name; `prefix` is written before it (the `#` of a private name).
-  void name(const Node* node, std::string_view name, std::string_view prefix = {});
+  // An identifier, mapped with its name.
+  void name(const Node* node, std::string_view name);
+  void private_name(const Node* node, std::string_view name);  // `#name`
   void string_literal(const StringLiteral* literal);
-  void closing(const Node* node, char bracket);  // comments before the node's last byte, then `bracket`
+  // Comments before the node's last byte, then `bracket`.
+  void closing(const Node* node, char bracket) {
+    if (node->end > node->start) begin_at(node->end - 1);
+    out_.write_char(bracket);
+  }
   // The `}` of a template substitution, after the comments inside it (none may land in the text).
   void substitution_end(const Node* template_node, const TemplateElement* next);
   bool has_comment_before(SourceOffset pos) const { return next_comment_start_ < pos; }
@@ -149,6 +160,7 @@ class Printer {
 
   std::string_view source_;
   CodeWriter out_;
+  bool source_map_;
   bool too_deep_ = false;
 
   // Counts one level of recursion for the scope of a printing function.
@@ -173,6 +185,9 @@ class Printer {
   };
 
  private:
+  void composite_expression(const Node* node, Level level, unsigned flags);
+  // Maps the name's start `at` (inside `node`) with the name.
+  void map_name(SourceOffset at, const Node* node, std::string_view text);
   void print_comment(const Comment& comment);
   void print_comments_before(SourceOffset before);
   void print_next_comment();

@@ -107,6 +107,10 @@ class SourcePositions {
  public:
   explicit SourcePositions(std::string_view text);
 
+  // The `length` bytes of the text at `offset` (fewer at its end).
+  std::string_view text(uint32_t offset, size_t length) const {
+    return text_.substr(std::min<size_t>(offset, text_.size()), length);
+  }
   // `offset` is clamped to the text's length.
   TextPosition position(uint32_t offset) {
     offset = std::min(offset, static_cast<uint32_t>(text_.size()));

@@ -10,11 +10,21 @@
 namespace vantle::css {
 namespace {
 
-// "a: 1; b: 2 !important" as the declarations of a parsed rule, and back.
-std::vector<Declaration> parse_block(std::string_view text) {
-  ParseResult parsed = parse_stylesheet(".a{" + std::string(text) + "}", ParseOptions{"t.css", false});
-  if (!parsed.sheet || parsed.sheet->rules.size() != 1) return {};
-  return std::move(parsed.sheet->rules[0].declarations);
+// "a: 1; b: 2 !important" parsed as the declarations of a rule, lowered for the targets, with the
+// conditional declarations it gives (the parsed sheet holds their values).
+struct Lowered {
+  ParseResult parsed;
+  std::vector<Declaration> declarations;
+  std::vector<ConditionalDeclarations> conditional;
+};
+
+Lowered lower(std::string_view text, const std::optional<BrowserTargets>& targets) {
+  Lowered out{parse_stylesheet(".a{" + std::string(text) + "}", ParseOptions{"t.css", false}), {}, {}};
+  EXPECT_TRUE(out.parsed.sheet && out.parsed.sheet->rules.size() == 1) << text;
+  out.declarations = std::move(out.parsed.sheet->rules[0].declarations);
+  out.conditional =
+      lower_block(out.declarations, targets, TargetDecisions(targets), true, *out.parsed.sheet->arena);
+  return out;
 }
 
 std::string print_block(const std::vector<Declaration>& block) {
@@ -23,18 +33,6 @@ std::string print_block(const std::vector<Declaration>& block) {
     out +=
         (out.empty() ? "" : "; ") + d.name + ": " + value_text(d.value) + (d.important ? " !important" : "");
   }
-  return out;
-}
-
-// The block lowered for the targets, and the conditional declarations it gives.
-struct Lowered {
-  std::vector<Declaration> declarations;
-  std::vector<ConditionalDeclarations> conditional;
-};
-
-Lowered lower(std::string_view text, const std::optional<BrowserTargets>& targets) {
-  Lowered out{parse_block(text), {}};
-  out.conditional = lower_block(out.declarations, targets, TargetDecisions(targets), true);
   return out;
 }
 
@@ -305,7 +303,7 @@ TEST(LowerBlock, NothingWithoutTargetsOrForModernTargets) {
   BrowserTargets modern;
   modern.firefox = pack_version(140);
   for (const char* input : inputs) {
-    std::size_t written = parse_block(input).size();
+    std::size_t written = lower(input, std::nullopt).declarations.size();
     EXPECT_EQ(print_block(lower(input, std::nullopt).declarations), input) << input;
     Lowered lowered = lower(input, modern);
     if (std::string_view(input) == "width: stretch") continue;  // Firefox still wants -moz-available

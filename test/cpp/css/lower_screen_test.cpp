@@ -47,10 +47,10 @@ Outcome lower_both_ways(const std::string& block, const std::optional<BrowserTar
   std::string written = print(declarations);
   std::vector<Declaration> whole = declarations;
   std::vector<ConditionalDeclarations> conditional =
-      lower_block(whole, targets, decisions, wide_colors, Screening::None);
+      lower_block(whole, targets, decisions, wide_colors, *parsed.sheet->arena, Screening::None);
   outcome.whole = print(whole) + print(conditional);
   outcome.changed = outcome.whole != written;
-  conditional = lower_block(declarations, targets, decisions, wide_colors);
+  conditional = lower_block(declarations, targets, decisions, wide_colors, *parsed.sheet->arena);
   outcome.screened = print(declarations) + print(conditional);
   return outcome;
 }

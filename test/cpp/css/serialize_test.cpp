@@ -119,6 +119,10 @@ TEST(Serialize, IdentifierForm) {
                                             "a\xEF\xBF\xBD"
                                             "b"},
                                            {"caf\xC3\xA9_-", "caf\xC3\xA9_-"},
+                                           // escapes inside, between and after runs of eight plain characters
+                                           {"abcdefgh:ijklmnopq.r", "abcdefgh\\:ijklmnopq\\.r"},
+                                           {"--0123456789abcdef!", "--0123456789abcdef\\!"},
+                                           {"-9abcdefghi\x01", "-\\39 abcdefghi\\1 "},
                                        });
 }
 

@@ -60,5 +60,21 @@ TEST(ByteScan, IdentifierPartStopsAtEveryPosition) {
                {'@', '[', '`', '{', '/', ':', '#', '%', '-', ' ', '\0', '\x80', '\xC1', '\xE1', '\xFF'});
 }
 
+// The covering words overlap and pad in ways that differ with the length: a non-ASCII byte at any
+// position of a text of any length up to past two words must be seen, and the bytes around the text not.
+TEST(ByteScan, IsAsciiSeesEveryByteOfEveryLength) {
+  std::string buffer(24, '\xFF');
+  for (size_t size = 0; size <= 20; ++size) {
+    for (size_t i = 0; i < size; ++i) buffer[2 + i] = static_cast<char>('a' + i);
+    EXPECT_TRUE(is_ascii(buffer.data() + 2, size)) << size;
+    for (size_t at = 0; at < size; ++at) {
+      buffer[2 + at] = '\x80';
+      EXPECT_FALSE(is_ascii(buffer.data() + 2, size)) << size << " at " << at;
+      buffer[2 + at] = 'a';
+    }
+    for (size_t i = 0; i < size; ++i) buffer[2 + i] = '\xFF';
+  }
+}
+
 }  // namespace
 }  // namespace vantle::js

@@ -35,6 +35,7 @@ TEST(Printer, LayoutAndLiterals) {
       {"x = 'it\\'s'", "x = \"it's\";\n"},
       {"x = '\\u0041\\x42\\\n'", "x = \"AB\";\n"},
       {"x = '\"\\u2028'", "x = \"\\\"\\u2028\";\n"},
+      {"x = \"tab\tand\xE2\x80\xA8\"", "x = \"tab\\tand\\u2028\";\n"},
       {"x = `\\u0041${y}\\n`", "x = `\\u0041${y}\\n`;\n"},
       {"x = 0xFF + 1_000 + .5 + 1e3", "x = 0xFF + 1_000 + .5 + 1e3;\n"},
       {"import {a as b, c} from 'm'", "import { a as b, c } from \"m\";\n"},
@@ -43,6 +44,20 @@ TEST(Printer, LayoutAndLiterals) {
       {"class A {\n  x = 1;\n\n  m() {}\n}", "class A {\n\tx = 1;\n\n\tm() {}\n}\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(print(c.source), c.printed) << c.source;
+}
+
+// A pass may give a literal a new value and keep its span: the value prints, not the source's text.
+TEST(Printer, StringWithAChangedValuePrintsTheValue) {
+  std::string_view source = "x = \"abc\"; y = \"xyz\";";
+  util::Arena arena;
+  ParseResult parsed = parse(source, module_type(), arena);
+  auto literal = [&](int i) {
+    auto* statement = parsed.program->body[i]->as<ExpressionStatement>();
+    return statement->expression->as<AssignmentExpression>()->right->as<StringLiteral>();
+  };
+  literal(0)->value = literal(1)->value;
+  literal(1)->value = "é\"";
+  EXPECT_EQ(print_program(*parsed.program, source, {}).code, "x = \"xyz\";\ny = \"é\\\"\";\n");
 }
 
 TEST(Printer, HashbangAndDirectivesComeFirstWithTheirRawText) {

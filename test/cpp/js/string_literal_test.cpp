@@ -33,5 +33,45 @@ TEST(StringLiteral, EscapesWhatADoubleQuotedLiteralNeeds) {
   }
 }
 
+// The printer writes a value without escapes straight between quotes, so the form must say "escaped"
+// exactly when the escaping append would change a byte, wherever the byte falls in the eight-byte steps.
+TEST(StringLiteral, FormTellsWhetherTheValueNeedsAnEscape) {
+  struct Case {
+    std::string value;
+    StringLiteralForm form;
+  };
+  const Case cases[] = {
+      {"", StringLiteralForm::PlainAscii},
+      {"short", StringLiteralForm::PlainAscii},
+      {"a", StringLiteralForm::PlainAscii},
+      {"\"", StringLiteralForm::Escaped},
+      {"a\"c", StringLiteralForm::Escaped},
+      {"ab\t", StringLiteralForm::Escaped},
+      {"\\bcde", StringLiteralForm::Escaped},
+      {"abcd\n", StringLiteralForm::Escaped},
+      {"é", StringLiteralForm::Plain},
+      {"12345678", StringLiteralForm::PlainAscii},
+      {"123456789\"", StringLiteralForm::Escaped},
+      {"a longer value past one word", StringLiteralForm::PlainAscii},
+      {"0123456789abcde\"", StringLiteralForm::Escaped},
+      {"01234567\\", StringLiteralForm::Escaped},
+      {"0123456\t", StringLiteralForm::Escaped},
+      {"é then a quote \"", StringLiteralForm::Escaped},
+      {"é, … and 😀 need none", StringLiteralForm::Plain},
+      {"01234567ls\xE2\x80\xA8", StringLiteralForm::Escaped},
+      {"ps\xE2\x80\xA9", StringLiteralForm::Escaped},
+      {"lone \xED\xA0\x80", StringLiteralForm::Escaped},
+      {"\xED\x9F\xBF below the surrogates", StringLiteralForm::Plain},
+      {"cut \xE2\x80", StringLiteralForm::Plain},
+      {std::string("nul\0", 4), StringLiteralForm::Escaped},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(string_literal_form(c.value), c.form) << c.value;
+    std::string out;
+    append_string_literal(out, c.value);
+    EXPECT_EQ(out == "\"" + c.value + "\"", c.form != StringLiteralForm::Escaped) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace vantle::js
