@@ -174,8 +174,13 @@ struct PropertyScreen {
   Special special = Special::None;
 };
 
-// Asked for every declaration: the names are grouped by length once per process, so that a lookup
-// compares only the few names of the same length.
+// Asked for every declaration: the names are grouped once per process by length and by whether they
+// start with "-" (the many prefixed forms), so that a lookup compares only a few names, last letters
+// first.
+std::size_t group_of(std::string_view name) {
+  return 2 * name.size() + (name[0] == '-');
+}
+
 PropertyScreen screen_of(std::string_view name) {
   struct Entry {
     std::string name;
@@ -204,12 +209,12 @@ PropertyScreen screen_of(std::string_view name) {
     };
     std::vector<std::vector<Entry>> groups;
     auto entry = [&](std::string entry_name) -> PropertyScreen& {
-      if (entry_name.size() >= groups.size()) groups.resize(entry_name.size() + 1);
-      for (Entry& known : groups[entry_name.size()]) {
+      std::size_t index = group_of(entry_name);
+      if (index >= groups.size()) groups.resize(index + 1);
+      for (Entry& known : groups[index]) {
         if (known.name == entry_name) return known.screen;
       }
-      std::vector<Entry>& group = groups[entry_name.size()];
-      return group.emplace_back(Entry{std::move(entry_name), {}}).screen;
+      return groups[index].emplace_back(Entry{std::move(entry_name), {}}).screen;
     };
     for (const auto& [special_name, special] : kSpecial) entry(std::string(special_name)).special = special;
     for (const PrefixedProperty& property : prefixed_properties()) {
@@ -219,9 +224,11 @@ PropertyScreen screen_of(std::string_view name) {
     }
     return groups;
   }();
-  if (name.empty() || name.size() >= by_length.size()) return {};
-  for (const Entry& known : by_length[name.size()]) {
-    if (known.name[0] == name[0] && known.name == name) return known.screen;
+  if (name.empty()) return {};
+  std::size_t index = group_of(name);
+  if (index >= by_length.size()) return {};
+  for (const Entry& known : by_length[index]) {
+    if (known.name.back() == name.back() && known.name == name) return known.screen;
   }
   return {};
 }
