@@ -368,9 +368,9 @@ class SheetLowering {
   }
 
   const std::optional<BrowserTargets>& targets_;
-  TargetDecisions decisions_;
-  util::Arena& arena_;       // the sheet's: new values take their room from it
-  bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
+  const TargetDecisions& decisions_;  // the thread's, for these targets
+  util::Arena& arena_;                // the sheet's: new values take their room from it
+  bool wide_colors_ = true;           // false inside an @supports rule that tests for a wide-gamut colour
 };
 
 }  // namespace
