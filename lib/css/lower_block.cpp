@@ -24,10 +24,11 @@ constexpr VendorPrefix kPrefixOrder[] = {VendorPrefix::Webkit, VendorPrefix::Moz
 
 constexpr std::string_view kWideColorCondition = "@supports (color: lab(0% 0 0))";
 
-Declaration declaration_of(std::string name, std::string_view value, bool important, util::Arena& arena) {
+Declaration declaration_of(std::string_view name, std::string_view value, bool important,
+                           util::Arena& arena) {
   Declaration declaration;
-  declaration.name = std::move(name);
-  declaration.value = parse_value_text(value, arena);
+  declaration.name = arena.copy(name);
+  declaration.value = copy_values(arena, parse_value_text(value, arena));
   declaration.important = important;
   return declaration;
 }
@@ -223,12 +224,12 @@ class BlockLowering {
     }
   }
 
-  void add_conditional(std::string_view condition, std::string name, const std::string& value,
+  void add_conditional(std::string_view condition, std::string_view name, const std::string& value,
                        bool important) {
     if (conditional_.empty() || conditional_.back().condition != condition) {
       conditional_.push_back({std::string(condition), {}});
     }
-    conditional_.back().declarations.push_back(declaration_of(std::move(name), value, important, arena_));
+    conditional_.back().declarations.push_back(declaration_of(name, value, important, arena_));
   }
 
   // A prefixed copy that no target needs, next to the standard form.
@@ -345,7 +346,7 @@ class BlockLowering {
   void emit_with_supports(std::size_t i, const ColorFallback& colors) {
     const Item& item = items_[i];
     emit(item.name, colors.fallback, item.important);
-    add_conditional(kWideColorCondition, std::string(item.name), colors.modern, item.important);
+    add_conditional(kWideColorCondition, item.name, colors.modern, item.important);
   }
 
   // light-dark() as the colour-scheme switches, in the value and in both forms of its colours.
@@ -380,13 +381,13 @@ class BlockLowering {
       Item& item = items_[e.item];
       bool last = --item.uses == 0;
       if (e.value) {
-        out.push_back(declaration_of(e.name ? std::move(*e.name) : std::string(item.name), *e.value,
-                                     e.important, arena_));
+        out.push_back(
+            declaration_of(e.name ? std::string_view(*e.name) : item.name, *e.value, e.important, arena_));
         continue;
       }
       Declaration& original = block_[item.origin];
       out.push_back(last ? std::move(original) : original);
-      if (e.name) out.back().name = std::move(*e.name);
+      if (e.name) out.back().name = arena_.copy(*e.name);
       out.back().important = e.important;
     }
     return out;
@@ -462,7 +463,7 @@ std::vector<Item> items_of(const std::vector<Declaration>& block, const TargetDe
 
 }  // namespace
 
-std::string value_text(const ValueList& value) {
+std::string value_text(std::span<const Value> value) {
   std::string out;
   ValueWriter(out, nullptr).write(value);
   return out;

@@ -51,12 +51,6 @@ constexpr bool is_ascii_identifier_part(unsigned char c) {
 }
 }  // namespace byte_scan_detail
 
-// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
-inline uint64_t json_escape_marks(uint64_t word) {
-  using namespace byte_scan_detail;
-  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
-}
-
 // Marks (see above) of the bytes of a word that are non-ASCII, LF or CR.
 inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
   using namespace byte_scan_detail;
@@ -64,9 +58,26 @@ inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
 }
 
 // The index of the first byte at or after `i` that is non-ASCII, LF or CR; `size` when there is none.
+// Sixteen bytes a step with SSE2 (comments run for dozens of bytes), a word a step in the rest.
 inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t size) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= size; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    // A byte's high bit: its own when non-ASCII, set by the comparisons for LF and CR.
+    __m128i marks = _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    if (unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+      return i + static_cast<size_t>(std::countr_zero(stops));
+  }
+#endif
   return byte_scan_detail::find_first(text, i, size, line_break_or_non_ascii_marks,
                                       [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
+}
+
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
 }
 
 // Bit n set for byte n of the sixteen at `p` when a JSON string must escape it: control characters, '"',

@@ -102,35 +102,20 @@ bool assignment_operator(TokenKind k, AssignmentOperator& op) {
 
 // The tokens that may end an operand right after a name or literal: no member access, call, postfix or
 // binary operator, conditional or assignment continues it.
-constexpr std::uint64_t operand_end_mask() {
-  std::uint64_t mask = 0;
-  for (TokenKind k : {TokenKind::EndOfFile, TokenKind::Comma, TokenKind::RParen, TokenKind::Semicolon,
-                      TokenKind::RBracket, TokenKind::RBrace, TokenKind::Colon}) {
-    mask |= std::uint64_t{1} << static_cast<unsigned>(k);
-  }
-  return mask;
-}
-static_assert(static_cast<unsigned>(TokenKind::Colon) < 64, "the operand ends fit in a mask");
-
-bool ends_operand(TokenKind k) {
-  return static_cast<unsigned>(k) < 64 && (operand_end_mask() >> static_cast<unsigned>(k)) & 1;
-}
+constexpr TokenSet kOperandEnds = {TokenKind::EndOfFile, TokenKind::Comma,    TokenKind::RParen,
+                                   TokenKind::Semicolon, TokenKind::RBracket, TokenKind::RBrace,
+                                   TokenKind::Colon};
 
 // Tokens that parse_primary takes as a whole primary expression (no prefix operator applies).
-bool starts_plain_primary(TokenKind k) {
-  switch (k) {
-    case TokenKind::Identifier:
-    case TokenKind::String:
-    case TokenKind::Number:
-    case TokenKind::This:
-    case TokenKind::True:
-    case TokenKind::False:
-    case TokenKind::Null:
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr TokenSet kPlainPrimaryStarts = {TokenKind::Identifier, TokenKind::String, TokenKind::Number,
+                                          TokenKind::This,       TokenKind::True,   TokenKind::False,
+                                          TokenKind::Null};
+
+// Tokens that may continue a member, call or tagged-template chain.
+constexpr TokenSet kChainContinues = {
+    TokenKind::Dot,          TokenKind::QuestionDot, TokenKind::LBracket,
+    TokenKind::Bang,         TokenKind::LParen,      TokenKind::NoSubstitutionTemplate,
+    TokenKind::TemplateHead, TokenKind::Less,        TokenKind::ShiftLeft};
 
 Node* skip_parens(Node* n) {
   while (n->kind == NodeKind::ParenthesizedExpression) n = n->as<ParenthesizedExpression>()->expression;
@@ -312,11 +297,11 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
 }
 
 Node* Parser::parse_operand() {
-  if (!starts_plain_primary(kind())) return parse_unary();
+  if (!kPlainPrimaryStarts.contains(kind())) return parse_unary();
   // A name or literal: most operands end right after it, and none has a prefix operator to look for.
   SourceOffset s = start();
   Node* primary = parse_primary();
-  if (failed() || ends_operand(kind())) return primary;
+  if (failed() || kOperandEnds.contains(kind())) return primary;
   return parse_postfix_update(parse_member_and_calls(primary, s, false), s);
 }
 
@@ -438,13 +423,11 @@ void Parser::parse_arguments(NodeList<Node>& out) {
 
 Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_call) {
   bool in_chain = false;
-  int depth = 0;
   for (;;) {
     if (failed()) break;
-    if (++depth > kMaxNestingDepth * 64) {
-      // A chain this long is fine; the guard only stops runaway loops on garbage.
-    }
     TokenKind k = kind();
+    // Most chains end at a token that can continue none (checked one by one below).
+    if (!kChainContinues.contains(k)) break;
     if (k == TokenKind::Dot) {
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);

@@ -30,8 +30,8 @@ Lowered lower(std::string_view text, const std::optional<BrowserTargets>& target
 std::string print_block(const std::vector<Declaration>& block) {
   std::string out;
   for (const Declaration& d : block) {
-    out +=
-        (out.empty() ? "" : "; ") + d.name + ": " + value_text(d.value) + (d.important ? " !important" : "");
+    out += (out.empty() ? "" : "; ") + std::string(d.name) + ": " + value_text(d.value) +
+           (d.important ? " !important" : "");
   }
   return out;
 }

@@ -15,7 +15,7 @@ namespace {
 std::string print(const std::vector<Declaration>& declarations) {
   std::string out;
   for (const Declaration& d : declarations)
-    out += d.name + ":" + value_text(d.value) + (d.important ? "!;" : ";");
+    out += std::string(d.name) + ":" + value_text(d.value) + (d.important ? "!;" : ";");
   return out;
 }
 

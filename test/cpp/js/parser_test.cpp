@@ -400,6 +400,27 @@ TEST(ParserTest, ErrorsGiveAnEmptyProgram) {
   EXPECT_TRUE(p.result.program->comments.empty());
 }
 
+// In scripts `-->` opens a comment at the start of a line or before the first token, and is an operator
+// elsewhere; `<!--` opens one anywhere.
+TEST(ParserTest, HtmlCommentsInScripts) {
+  struct Case {
+    const char* source;
+    std::uint32_t statements;
+    std::uint32_t comments;
+  };
+  const Case cases[] = {
+      {"-->x\n1", 1, 1}, {"#!x\n-->y\n1", 1, 1}, {"/**/-->x\n1", 1, 2}, {"a\n-->b\n", 1, 1},
+      {"a -->b", 1, 0},  {"a /**/-->b", 1, 1},   {"a <!--b\nc", 2, 1},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.source, script());
+    ASSERT_TRUE(p.ok()) << c.source << " -> " << p.result.errors[0].message;
+    EXPECT_EQ(p.result.program->body.size(), c.statements) << c.source;
+    EXPECT_EQ(p.result.program->comments.size(), c.comments) << c.source;
+  }
+  EXPECT_FALSE(Parsed("-->x", js()).ok());
+}
+
 // A token that fails to scan while the parser only looks ahead (arrow heads, `async x`, `let`) is still the
 // first error, with its own offset: the look-ahead does not rewind past it.
 TEST(ParserTest, ErrorsMetWhileLookingAhead) {
