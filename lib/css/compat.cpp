@@ -85,7 +85,7 @@ TargetDecisions::TargetDecisions(const std::optional<BrowserTargets>& targets) :
     pseudo_lacking_[i] = lacks_any(known[i].since, *targets);
 }
 
-TargetDecisions TargetDecisions::of(const std::optional<BrowserTargets>& targets) {
+const TargetDecisions& TargetDecisions::of(const std::optional<BrowserTargets>& targets) {
   thread_local std::optional<std::pair<std::optional<BrowserTargets>, TargetDecisions>> last;
   if (!last || last->first != targets) last.emplace(targets, TargetDecisions(targets));
   return last->second;

@@ -36,7 +36,8 @@ class TargetDecisions {
   explicit TargetDecisions(const std::optional<BrowserTargets>& targets);
 
   // The same, kept per thread for the targets asked for last: every compile of a build uses the same.
-  static TargetDecisions of(const std::optional<BrowserTargets>& targets);
+  // Good until the thread asks for other targets.
+  static const TargetDecisions& of(const std::optional<BrowserTargets>& targets);
 
   VendorPrefixes prefixes(PrefixFeature feature) const {
     return prefixes_[static_cast<std::size_t>(feature)];

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/css/compat.h"
@@ -376,6 +378,29 @@ std::optional<WideColor> single_color(std::string_view side) {
   return parse_srgb_color(side);
 }
 
+// A colour call's sRGB and lab() forms; none when its channels are not understood.
+struct ConvertedColor {
+  WideColor::Form form;
+  std::string hex;
+  std::string lab;
+};
+
+// The conversions of the colour calls met before on this thread: a build compiles the same theme
+// colours in file after file, and gamut mapping is the dearest step of the pass. Kept to a bounded
+// number of calls.
+const std::optional<ConvertedColor>& converted(std::string_view function, std::string_view args,
+                                               std::string_view written) {
+  thread_local std::unordered_map<std::string, std::optional<ConvertedColor>> known;
+  constexpr std::size_t kKept = 4096;
+  auto found = known.find(std::string(written));
+  if (found != known.end()) return found->second;
+  if (known.size() >= kKept) known.clear();
+  std::optional<ConvertedColor> conversion;
+  if (std::optional<WideColor> color = parse_wide_color(function, args))
+    conversion = ConvertedColor{color->form, srgb_hex(*color), lab_text(*color)};
+  return known.emplace(std::string(written), std::move(conversion)).first->second;
+}
+
 std::vector<FunctionSpan> color_functions(std::string_view value) {
   return find_functions(value, {"lab", "lch", "oklab", "oklch", "color", "light-dark"});
 }
@@ -416,14 +441,14 @@ std::optional<LoweredColors> lower_color_text(std::string_view value, const std:
       out.to_lab = out.to_lab || inner->to_lab;
       continue;
     }
-    std::optional<WideColor> color = parse_wide_color(span.name, span.args(value));
+    const std::optional<ConvertedColor>& color = converted(span.name, span.args(value), written);
     if (!color) return std::nullopt;
     bool lacking = must_lower(feature_of(color->form), targets);
     bool ok_form = color->form == WideColor::Form::Oklab || color->form == WideColor::Form::Oklch;
     out.needed = out.needed || lacking;
     out.to_lab = out.to_lab || (ok_form && lacking);
-    fallbacks.push_back(lacking ? srgb_hex(*color) : std::string(written));
-    moderns.push_back(ok_form && lacking ? lab_text(*color) : std::string(written));
+    fallbacks.push_back(lacking ? color->hex : std::string(written));
+    moderns.push_back(ok_form && lacking ? color->lab : std::string(written));
   }
   std::size_t index = 0;
   out.fallback = replace_spans(value, spans, [&](const FunctionSpan&) { return fallbacks[index++]; });

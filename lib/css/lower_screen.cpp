@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "lib/css/lower_value_scan.h"
@@ -20,20 +21,30 @@ enum CallBits : std::uint8_t {
   kSubstitutionCall = 8,  // var() env() attr()
 };
 
+// Asked for every call of every value, so without a call per comparison: the name is folded to lower
+// case by its 0x20 bit, which may let a name with other characters through (harmless: the pass then
+// looks at the value as it is) but never misses one of these.
 std::uint8_t call_bit(std::string_view name) {
-  auto is = [&](std::string_view known) { return equals_ascii_ci(name, known); };
-  switch (name.size()) {
+  char lower[10];
+  std::size_t size = name.size();
+  if (size < 3 || size > sizeof lower) return 0;
+  for (std::size_t i = 0; i < size; ++i) lower[i] = static_cast<char>(name[i] | 0x20);
+  auto is = [&](const char(&known)[4]) { return std::memcmp(lower, known, 3) == 0; };
+  switch (size) {
     case 3:
       if (is("lab") || is("lch")) return kWideColorCall;
       return is("var") || is("env") ? kSubstitutionCall : 0;
     case 4:
-      return is("attr") ? kSubstitutionCall : 0;
+      return std::memcmp(lower, "attr", 4) == 0 ? kSubstitutionCall : 0;
     case 5:
-      return is("oklab") || is("oklch") || is("color") ? kWideColorCall : 0;
+      return std::memcmp(lower, "oklab", 5) == 0 || std::memcmp(lower, "oklch", 5) == 0 ||
+                     std::memcmp(lower, "color", 5) == 0
+                 ? kWideColorCall
+                 : 0;
     case 9:
-      return is("image-set") ? kImageSetCall : 0;
+      return std::memcmp(lower, "image-set", 9) == 0 ? kImageSetCall : 0;
     case 10:
-      return is("light-dark") ? kLightDarkCall : 0;
+      return std::memcmp(lower, "light-dark", 10) == 0 ? kLightDarkCall : 0;
     default:
       return 0;
   }
@@ -45,11 +56,22 @@ std::uint8_t calls_in(std::span<const Value> tokens) {
   std::uint8_t calls = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Value& token = tokens[i];
-    if (token.kind == ValueKind::Function) calls |= call_bit(token.text);
-    if (token.kind == ValueKind::AtKeyword && i + 1 < tokens.size() &&
-        tokens[i + 1].kind == ValueKind::ParenBlock)
-      calls |= call_bit(token.text);
-    if (!token.children.empty()) calls |= calls_in(token.children);
+    switch (token.kind) {
+      case ValueKind::Function:
+        calls |= call_bit(token.text);
+        [[fallthrough]];
+      case ValueKind::ParenBlock:
+      case ValueKind::SquareBlock:
+      case ValueKind::CurlyBlock:
+        if (!token.children.empty()) calls |= calls_in(token.children);
+        break;
+      case ValueKind::AtKeyword:
+        if (i + 1 < tokens.size() && tokens[i + 1].kind == ValueKind::ParenBlock)
+          calls |= call_bit(token.text);
+        break;
+      default:
+        break;
+    }
   }
   return calls;
 }
@@ -152,8 +174,13 @@ struct PropertyScreen {
   Special special = Special::None;
 };
 
-// Asked for every declaration: the names are grouped by length once per process, so that a lookup
-// compares only the few names of the same length.
+// Asked for every declaration: the names are grouped once per process by length and by whether they
+// start with "-" (the many prefixed forms), so that a lookup compares only a few names, last letters
+// first.
+std::size_t group_of(std::string_view name) {
+  return 2 * name.size() + (name[0] == '-');
+}
+
 PropertyScreen screen_of(std::string_view name) {
   struct Entry {
     std::string name;
@@ -182,12 +209,12 @@ PropertyScreen screen_of(std::string_view name) {
     };
     std::vector<std::vector<Entry>> groups;
     auto entry = [&](std::string entry_name) -> PropertyScreen& {
-      if (entry_name.size() >= groups.size()) groups.resize(entry_name.size() + 1);
-      for (Entry& known : groups[entry_name.size()]) {
+      std::size_t index = group_of(entry_name);
+      if (index >= groups.size()) groups.resize(index + 1);
+      for (Entry& known : groups[index]) {
         if (known.name == entry_name) return known.screen;
       }
-      std::vector<Entry>& group = groups[entry_name.size()];
-      return group.emplace_back(Entry{std::move(entry_name), {}}).screen;
+      return groups[index].emplace_back(Entry{std::move(entry_name), {}}).screen;
     };
     for (const auto& [special_name, special] : kSpecial) entry(std::string(special_name)).special = special;
     for (const PrefixedProperty& property : prefixed_properties()) {
@@ -197,9 +224,11 @@ PropertyScreen screen_of(std::string_view name) {
     }
     return groups;
   }();
-  if (name.empty() || name.size() >= by_length.size()) return {};
-  for (const Entry& known : by_length[name.size()]) {
-    if (known.name[0] == name[0] && known.name == name) return known.screen;
+  if (name.empty()) return {};
+  std::size_t index = group_of(name);
+  if (index >= by_length.size()) return {};
+  for (const Entry& known : by_length[index]) {
+    if (known.name.back() == name.back() && known.name == name) return known.screen;
   }
   return {};
 }
@@ -234,37 +263,38 @@ bool special_may_change(Special special, std::span<const Value> value, const Tar
 
 }  // namespace
 
-LoweringNeed lowering_need(const Declaration& declaration, const TargetDecisions& decisions,
-                           bool wide_colors) {
+namespace {
+
+bool may_change(const Declaration& declaration, std::uint8_t calls, const TargetDecisions& decisions,
+                bool wide_colors) {
   std::string_view name = declaration.name;
   std::span<const Value> value = declaration.value;
-  std::uint8_t calls = calls_in(value);
   bool colors = wide_colors && lacks_wide_color(decisions) && (calls & (kWideColorCall | kLightDarkCall));
   bool light_dark = decisions.lowers(LoweredFeature::LightDark) && (calls & kLightDarkCall);
-  // light-dark() sides are lowered together, on the text.
-  if ((calls & kLightDarkCall) && (colors || light_dark)) return LoweringNeed::OnText;
-  // Custom properties only get their colours lowered.
-  if (name.starts_with("--")) return colors ? LoweringNeed::OnTokens : LoweringNeed::Nothing;
-  PropertyScreen screen = screen_of(name);
+  if (colors || light_dark) return true;
+  // Custom properties only get their colours and light-dark() lowered.
+  if (name.starts_with("--")) return false;
   // A prefixed keyword value: dropped where no target needs it and a plain one stands by it.
-  if (!value.empty() && value[0].kind == ValueKind::Ident && value[0].text.starts_with('-'))
-    return LoweringNeed::OnText;
+  if (!value.empty() && value[0].kind == ValueKind::Ident && value[0].text.starts_with('-')) return true;
   if ((calls & kImageSetCall) &&
       has_prefix(decisions.prefixes(PrefixFeature::ImageSet), VendorPrefix::Webkit))
-    return LoweringNeed::OnText;
-  // A prefixed property: dropped where no target needs it and the standard one stands for it
-  // (-webkit-text-decoration may also be split in two).
-  if (screen.prefixed_form)
-    return name == "-webkit-text-decoration" ? LoweringNeed::OnText : LoweringNeed::OnTokens;
-  if (special_may_change(screen.special, value, decisions)) return LoweringNeed::OnText;
+    return true;
+  PropertyScreen screen = screen_of(name);
+  // A prefixed property: dropped where no target needs it and the standard one stands for it.
+  if (screen.prefixed_form) return true;
+  if (special_may_change(screen.special, value, decisions)) return true;
   const PrefixedProperty* prefixed = screen.prefixed;
-  bool prefix = prefixed && decisions.prefixes(prefixed->feature) != 0 &&
-                prefix_may_apply(prefixed->when, value, calls);
-  if (!prefix) return colors ? LoweringNeed::OnTokens : LoweringNeed::Nothing;
-  // Copies of the value as it is: for properties prefixed whatever their value, except the mask
-  // properties, whose -webkit- forms read other keywords and longhands.
-  bool plain_copies = prefixed->when == PrefixWhen::Always && prefixed->feature != PrefixFeature::Masks;
-  return plain_copies ? LoweringNeed::OnTokens : LoweringNeed::OnText;
+  return prefixed && decisions.prefixes(prefixed->feature) != 0 &&
+         prefix_may_apply(prefixed->when, value, calls);
+}
+
+}  // namespace
+
+Screen screen_declaration(const Declaration& declaration, const TargetDecisions& decisions,
+                          bool wide_colors) {
+  std::uint8_t calls = calls_in(declaration.value);
+  return {may_change(declaration, calls, decisions, wide_colors),
+          (calls & (kWideColorCall | kLightDarkCall)) != 0, (calls & kLightDarkCall) != 0};
 }
 
 }  // namespace vantle::css

@@ -82,9 +82,12 @@ struct SelectorLowering {
   bool lang_lists;
   bool dir;
 
+  // Most components are neither of these pseudo-classes nor hold selectors: told apart without a call.
   void lower(SelectorList& list) const {
     for (Selector& selector : list) {
-      for (Component& component : selector.components) lower(component);
+      for (Component& component : selector.components) {
+        if (!component.selectors.empty() || component.arguments == PseudoArguments::Tokens) lower(component);
+      }
     }
   }
 
@@ -116,12 +119,14 @@ void prefix_autofill(Component& component) {
   }
 }
 
+bool is_pseudo(const Component& component) {
+  return component.kind == ComponentKind::PseudoClass || component.kind == ComponentKind::PseudoElement;
+}
+
 bool lacks_component_support(const Component& component, const TargetDecisions& decisions) {
-  bool pseudo =
-      component.kind == ComponentKind::PseudoClass || component.kind == ComponentKind::PseudoElement;
-  if (!pseudo) return false;
   bool of_selectors = component.arguments == PseudoArguments::Nth && !component.selectors.empty();
-  if (decisions.lacks_pseudo(of_selectors ? component.name + "(of)" : component.name)) return true;
+  if (of_selectors ? decisions.lacks_pseudo(component.name + "(of)") : decisions.lacks_pseudo(component.name))
+    return true;
   if (component.name == "is" || component.name == "where") return false;
   return std::any_of(component.selectors.begin(), component.selectors.end(),
                      [&](const Selector& inner) { return lacks_selector_support(inner, decisions); });
@@ -163,8 +168,9 @@ std::uint32_t component_specificity(const Component& component) {
 }  // namespace
 
 bool lacks_selector_support(const Selector& selector, const TargetDecisions& decisions) {
-  return std::any_of(selector.components.begin(), selector.components.end(),
-                     [&](const Component& c) { return lacks_component_support(c, decisions); });
+  return std::any_of(selector.components.begin(), selector.components.end(), [&](const Component& c) {
+    return is_pseudo(c) && lacks_component_support(c, decisions);
+  });
 }
 
 std::uint32_t specificity(const Selector& selector) {

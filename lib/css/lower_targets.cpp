@@ -9,7 +9,6 @@
 
 #include "lib/css/compat.h"
 #include "lib/css/lower_block.h"
-#include "lib/css/lower_declarations.h"
 #include "lib/css/lower_selectors.h"
 #include "lib/css/lower_value_scan.h"
 #include "lib/css/prefix_properties.h"
@@ -169,8 +168,7 @@ std::optional<std::string> prefix_supports_tests(std::string_view text,
 }
 
 // A rule that holds the conditional declarations under the style rule's selectors.
-Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& style,
-                      const std::vector<Declaration>& declarations, util::Arena& arena) {
+Rule conditional_rule(ConditionalDeclarations&& conditional, const Rule& style, util::Arena& arena) {
   Rule rule;
   std::string_view condition = conditional.condition;
   bool media = condition.starts_with("@media");
@@ -190,7 +188,7 @@ Rule conditional_rule(const ConditionalDeclarations& conditional, const Rule& st
   Rule inner;
   inner.kind = RuleKind::Style;
   inner.selectors = style.selectors;
-  inner.declarations = declarations;
+  inner.declarations = std::move(conditional.declarations);
   inner.offset = style.offset;
   rule.rules.push_back(std::move(inner));
   rule.offset = style.offset;
@@ -240,9 +238,8 @@ class SheetLowering {
     if (conditionals.empty() && !splits_selectors(rule.selectors) && !splits_autofill(rule.selectors))
       return false;
     std::vector<Rule> extra;
-    for (const ConditionalDeclarations& conditional : conditionals) {
-      extra.push_back(
-          conditional_rule(conditional, rule, to_declarations(conditional.declarations, arena_), arena_));
+    for (ConditionalDeclarations& conditional : conditionals) {
+      extra.push_back(conditional_rule(std::move(conditional), rule, arena_));
     }
     split_unsupported_selectors(std::move(rule), replacement);
     for (Rule& r : extra) replacement.push_back(std::move(r));
@@ -371,9 +368,9 @@ class SheetLowering {
   }
 
   const std::optional<BrowserTargets>& targets_;
-  TargetDecisions decisions_;
-  util::Arena& arena_;       // the sheet's: new values take their room from it
-  bool wide_colors_ = true;  // false inside an @supports rule that tests for a wide-gamut colour
+  const TargetDecisions& decisions_;  // the thread's, for these targets
+  util::Arena& arena_;                // the sheet's: new values take their room from it
+  bool wide_colors_ = true;           // false inside an @supports rule that tests for a wide-gamut colour
 };
 
 }  // namespace

@@ -129,10 +129,16 @@ const PrefixedProperty* find_prefixed_property(std::string_view name) {
 
 std::optional<PrefixedName> parse_prefixed_name(std::string_view name) {
   if (!name.starts_with('-')) return std::nullopt;  // every prefixed name starts with its vendor's "-"
-  for (const PrefixedProperty& property : kProperties) {
-    if (!property.webkit_name.empty() && property.webkit_name == name) {
-      return PrefixedName{&property, VendorPrefix::Webkit};
+  // The few properties whose -webkit- form has a name of its own, found once per process.
+  static const std::vector<const PrefixedProperty*> renamed = [] {
+    std::vector<const PrefixedProperty*> out;
+    for (const PrefixedProperty& property : kProperties) {
+      if (!property.webkit_name.empty()) out.push_back(&property);
     }
+    return out;
+  }();
+  for (const PrefixedProperty* property : renamed) {
+    if (property->webkit_name == name) return PrefixedName{property, VendorPrefix::Webkit};
   }
   for (VendorPrefix prefix : kPrefixes) {
     std::string_view text = prefix_text(prefix);

@@ -72,6 +72,14 @@ TEST(WideColor, LowerColorsOverAValue) {
   BrowserTargets modern;
   modern.chrome = pack_version(111);
   EXPECT_EQ(lower_colors("oklch(70% 0.1 200)", modern), std::nullopt);
+  // Conversions met before are kept, but whether the targets need them is asked every time.
+  lowered = lower_colors("oklch(70% 0.1 200)", targets);
+  ASSERT_TRUE(lowered);
+  EXPECT_EQ(lowered->fallback, "#40b1b7");
+  EXPECT_EQ(lowered->modern, "lab(66.1711% -31.3595 -12.905)");
+  lowered = lower_colors("OKLCH(70% 0.1 200)", targets);
+  ASSERT_TRUE(lowered);
+  EXPECT_EQ(lowered->modern, "lab(66.1711% -31.3595 -12.905)");
 }
 
 // sRGB notations, read as eight-bit channels (as legacy colours are stored), printed back as hex.
