@@ -1,9 +1,12 @@
 #include "lib/css/serialize.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace vantle::css {
 
@@ -60,8 +63,43 @@ struct Digits {
   int exponent = 0;
 };
 
+// The digits of the whole number `n` (at least 1) with `decimals` of them after the point.
+Digits digits_of(std::uint32_t n, int decimals) {
+  Digits digits;
+  digits.count =
+      static_cast<int>(std::to_chars(digits.text, digits.text + sizeof digits.text, n).ptr - digits.text);
+  digits.exponent = digits.count - 1 - decimals;
+  return digits;
+}
+
+// CSS values are mostly short decimals (0.5, 1.25, 0.875): their shortest digits are the fewest decimals
+// whose nearest value reads back as `value` (positive, finite), which takes a few exact products instead
+// of the general conversion. Gives nothing unless they are at most six digits, with at most six decimals.
+// Every product is exact: 25 significant bits times a power of ten of at most 20.
+std::optional<Digits> short_decimal_digits(float value) {
+  static constexpr double kPowersOfTen[] = {10, 100, 1e3, 1e4, 1e5, 1e6};
+  const double exact = value;
+  // The decimals that read back as `value` lie between the midpoints to its neighbours; a decimal on a
+  // midpoint reads back as the neighbour whose last bit is even.
+  const double low = (exact + std::nextafter(value, 0.0f)) / 2;
+  const double high = (exact + std::nextafter(value, std::numeric_limits<float>::infinity())) / 2;
+  const bool midpoints_read_back = (std::bit_cast<std::uint32_t>(value) & 1) == 0;
+  for (int decimals = 1; decimals <= 6; ++decimals) {
+    const double scale = kPowersOfTen[decimals - 1];
+    const double n = std::round(exact * scale);
+    if (n >= 1e6) return std::nullopt;
+    const double low_scaled = low * scale;
+    const double high_scaled = high * scale;
+    const bool reads_back =
+        (n > low_scaled && n < high_scaled) || (midpoints_read_back && (n == low_scaled || n == high_scaled));
+    if (n >= 1 && reads_back) return digits_of(static_cast<std::uint32_t>(n), decimals);
+  }
+  return std::nullopt;
+}
+
 // The shortest decimal digits of `value` (positive, finite) that read back as it.
 Digits shortest_digits(float value) {
+  if (auto digits = short_decimal_digits(value)) return *digits;
   char buffer[32];
   const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
   Digits digits;

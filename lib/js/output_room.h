@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace vantle::js {
 
@@ -13,6 +16,30 @@ namespace vantle::js {
 inline void grow_output_room(std::string& text, size_t needed) {
   constexpr size_t kRoomStep = 64 * 1024;
   text.resize(std::max(needed, std::min(text.size() + kRoomStep, text.capacity())));
+}
+
+// An allocator whose elements are left unset when a vector grows, as room written before it is read needs.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+};
+
+// Bytes written through a pointer into room ahead: growing it touches no page.
+using OutputBytes = std::vector<char, UnsetAllocator<char>>;
+
+// The same for `OutputBytes`, whose room costs nothing until written: all of its capacity at once.
+inline void grow_output_room(OutputBytes& bytes, size_t needed) {
+  bytes.resize(std::max(needed, bytes.capacity()));
 }
 
 }  // namespace vantle::js

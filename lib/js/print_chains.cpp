@@ -128,6 +128,8 @@ bool is_plain_integer(const Node* node) {
 }  // namespace
 
 void Printer::operator_chain(const Node* node, Level level, unsigned flags) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   size_t base = chain_links_.size();
   const Node* current = node;
   while (true) {
@@ -191,6 +193,8 @@ static bool ends_access_chain(const Node* link, const Node* inner) {
 }
 
 void Printer::access_chain(const Node* node, Level level, unsigned flags) {
+  Nesting nesting(*this);
+  if (nesting.too_deep()) return;
   size_t base = chain_links_.size();
   const Node* current = node;
   const Node* inner;

@@ -234,7 +234,7 @@ static void prefix_operator(Printer& p, std::string_view op) {
 void Printer::expression(const Node* node, Level level, unsigned flags) {
   // Names and strings, most of what is printed, need no parentheses and add no level below their own:
   // they skip the nesting count (the depth limit looks at them here) and the frame of the other
-  // expressions.
+  // expressions; chains, the next most common, go straight to their printers.
   if (depth_ >= kMaxPrintDepth) {
     too_deep_ = true;
     return;
@@ -245,6 +245,17 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       return;
     case NodeKind::StringLiteral:
       string_literal(node->as<StringLiteral>());
+      return;
+    // The chains count their own level.
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+      operator_chain(node, level, flags);
+      return;
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::TSNonNullExpression:
+      access_chain(node, level, flags);
       return;
     default:
       composite_expression(node, level, flags);
@@ -345,10 +356,6 @@ void Printer::composite_expression(const Node* node, Level level, unsigned flags
       close(wrap);
       return;
     }
-    case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression:
-      operator_chain(node, level, flags);
-      return;
     case NodeKind::AssignmentExpression: {
       auto* e = node->as<AssignmentExpression>();
       bool object_first = e->left->kind == NodeKind::ObjectPattern &&
@@ -389,12 +396,6 @@ void Printer::composite_expression(const Node* node, Level level, unsigned flags
       close(wrap);
       return;
     }
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::TaggedTemplateExpression:
-    case NodeKind::TSNonNullExpression:
-      access_chain(node, level, flags);
-      return;
     case NodeKind::NewExpression: {
       auto* e = node->as<NewExpression>();
       bool wrap = open(level >= Level::Call);

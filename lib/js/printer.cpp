@@ -23,17 +23,15 @@ bool is_blank(char c) {
 
 }  // namespace
 
-bool is_identifier_named(const Node* node, std::string_view name) {
-  return node && node->kind == NodeKind::IdentifierReference && node->as<IdentifierReference>()->name == name;
-}
-
 Printer::Printer(std::string_view source, const util::ArenaVector<Comment>* comments, bool source_map)
     : source_(source),
       out_(source_map ? std::optional<std::string_view>(source) : std::nullopt,
            source.size() + source.size() / 4),
       source_map_(source_map),
       comments_(comments),
-      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {}
+      next_comment_start_(comments && !comments->empty() ? (*comments)[0].start : UINT32_MAX) {
+  chain_links_.reserve(64);  // what real chains and their nesting need, in one allocation
+}
 
 void Printer::print_program(const Program& program) {
   if (!program.hashbang.empty()) {
@@ -116,9 +114,8 @@ bool Printer::pending_comment_has_line_break(SourceOffset before) const {
   return false;
 }
 
-void Printer::newline_before(SourceOffset before) {
+void Printer::print_line_end_comments(SourceOffset before) {
   while (has_comment_before(before) && !starts_own_line(source_, next_comment_start_)) print_next_comment();
-  if (!out_.at_line_start()) out_.newline();
 }
 
 // --- tokens
@@ -142,14 +139,6 @@ void Printer::private_name(const Node* node, std::string_view text) {
   this->text("#");
   if (node->end != node->start && source_map_) map_name(node->start + 1, node, text);
   out_.write(text);
-}
-
-void Printer::map_name(SourceOffset at, const Node* node, std::string_view text) {
-  // The map names every identifier that the source spells as printed (not one written with escapes or
-  // renamed by a pass).
-  bool spelled = node->end - at == text.size() &&
-                 (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
-  out_.map(at, spelled ? text : std::string_view());
 }
 
 void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {

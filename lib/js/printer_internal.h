@@ -80,7 +80,10 @@ class Printer {
     if (next_comment_start_ < before) print_comments_before(before);
   }
   // Prints the comments before `before` that sit on the line of the code before them, then a new line.
-  void newline_before(SourceOffset before);
+  void newline_before(SourceOffset before) {
+    if (has_comment_before(before)) print_line_end_comments(before);
+    if (!out_.at_line_start()) out_.newline();
+  }
   void space() { out_.write_char(' '); }
   void text(std::string_view ascii) { out_.write_ascii(ascii); }
   void semicolon() { out_.write_char(';'); }
@@ -185,9 +188,16 @@ class Printer {
   };
 
  private:
+  void print_line_end_comments(SourceOffset before);
   void composite_expression(const Node* node, Level level, unsigned flags);
   // Maps the name's start `at` (inside `node`) with the name.
-  void map_name(SourceOffset at, const Node* node, std::string_view text);
+  void map_name(SourceOffset at, const Node* node, std::string_view text) {
+    // The map names every identifier that the source spells as printed (not one written with escapes or
+    // renamed by a pass); most names are views of the source's own text.
+    bool spelled = node->end - at == text.size() &&
+                   (text.data() == source_.data() + at || source_.substr(at, text.size()) == text);
+    out_.map(at, spelled ? text : std::string_view());
+  }
   void print_comment(const Comment& comment);
   void print_comments_before(SourceOffset before);
   void print_next_comment();
@@ -207,6 +217,8 @@ class Printer {
 };
 
 // Whether `node` is an identifier reference with this name.
-bool is_identifier_named(const Node* node, std::string_view name);
+inline bool is_identifier_named(const Node* node, std::string_view name) {
+  return node && node->kind == NodeKind::IdentifierReference && node->as<IdentifierReference>()->name == name;
+}
 
 }  // namespace vantle::js

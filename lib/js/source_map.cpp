@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "lib/js/byte_scan.h"
-#include "lib/js/output_room.h"
 
 namespace vantle::js {
 namespace {
@@ -32,12 +31,15 @@ void append_vlq(std::string& out, int64_t value) {
 
 SourceMapBuilder::SourceMapBuilder(std::string_view source) : positions_(source) {
   mappings_.reserve(source.size() / 8 * 5);  // about what real code needs
+  // Real code names an identifier every fifty bytes or so (fewer in large files): most files never grow the
+  // first table, and a large one's starts from a size it would reach anyway.
+  first_slots_ = std::bit_ceil(std::clamp<size_t>(source.size() / 32, 64, 64 * 1024));
 }
 
-inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view name) {
+inline SourceMapBuilder::NameSlot SourceMapBuilder::name_key(std::string_view name) {
   const char* p = name.data();
   size_t n = name.size();
-  NameKey key;
+  NameSlot key;
   key.length = static_cast<uint32_t>(n);
   if (n >= 8) {
     std::memcpy(&key.head, p, 8);
@@ -55,7 +57,7 @@ inline SourceMapBuilder::NameKey SourceMapBuilder::name_key(std::string_view nam
   return key;
 }
 
-inline size_t SourceMapBuilder::name_hash(const NameKey& key) {
+inline size_t SourceMapBuilder::name_hash(const NameSlot& key) {
   constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
   uint64_t h = (key.head ^ (key.length * k)) * k;
   h = (h ^ key.tail ^ (h >> 29)) * k;
@@ -63,27 +65,27 @@ inline size_t SourceMapBuilder::name_hash(const NameKey& key) {
 }
 
 uint32_t SourceMapBuilder::name_index(std::string_view name) {
-  NameKey key = name_key(name);
+  NameSlot key = name_key(name);
   if (names_.size() * 2 >= slots_.size()) grow_slots();
   size_t mask = slots_.size() - 1;
   for (size_t slot = name_hash(key) & mask;; slot = (slot + 1) & mask) {
     NameSlot& entry = slots_[slot];
     if (entry.index == 0) {
       names_.push_back(name);
-      entry = {key, static_cast<uint32_t>(names_.size())};
+      entry = key;
+      entry.index = static_cast<uint32_t>(names_.size());
       return entry.index - 1;
     }
-    if (entry.key == key && (name.size() <= 16 || names_[entry.index - 1] == name)) return entry.index - 1;
+    if (entry.same_key(key) && (name.size() <= 16 || names_[entry.index - 1] == name)) return entry.index - 1;
   }
 }
 
 void SourceMapBuilder::grow_slots() {
-  // Small files name a few dozen identifiers: the first table is small.
-  std::vector<NameSlot> slots(slots_.empty() ? 64 : slots_.size() * 2);
+  std::vector<NameSlot> slots(slots_.empty() ? first_slots_ : slots_.size() * 2);
   size_t mask = slots.size() - 1;
   for (const NameSlot& entry : slots_) {
     if (entry.index == 0) continue;
-    size_t slot = name_hash(entry.key) & mask;
+    size_t slot = name_hash(entry) & mask;
     while (slots[slot].index != 0) slot = (slot + 1) & mask;
     slots[slot] = entry;
   }
@@ -271,7 +273,7 @@ std::string source_map_json(const SourceMap& map) {
     }
   });
   out += ",\"mappings\":\"";
-  out += map.mappings;  // base64 digits, commas and semicolons: nothing to escape
+  out += map.mappings_text();  // nothing to escape
   out += "\"}";
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/js/output_room.h"
 #include "lib/js/source_positions.h"
 
 namespace vantle::js {
@@ -18,7 +19,8 @@ struct SourceMap {
   std::vector<std::string_view> names;  // views of texts that outlive the map (the source's identifiers)
   std::vector<std::string> sources;
   std::vector<std::optional<std::string_view>> sources_content;  // views of texts that outlive the map
-  std::string mappings;
+  OutputBytes mappings;                                          // base64 digits, commas and semicolons
+  std::string_view mappings_text() const { return {mappings.data(), mappings.size()}; }
 };
 
 // Collects the mappings of a printed text to byte offsets of its one source, in generated order, and encodes
@@ -76,25 +78,25 @@ class SourceMapBuilder {
   std::array<Mapping, 64> batch_;
   size_t batched_ = 0;
   EncoderState state_;
-  std::string mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
+  OutputBytes mappings_;  // the encoded text is its first `mappings_size_` bytes; the rest is room
   size_t mappings_size_ = 0;
   std::vector<std::string_view> names_;
-  // A name's length and two words that hold its first and last bytes: all of them up to sixteen, so that
-  // most names are told apart without reading their text.
-  struct NameKey {
+  // Open addressing over the names. A slot holds a name's length and two words that hold its first and
+  // last bytes, all of them up to sixteen, so that most names are told apart without reading their text;
+  // `index` is the name's index plus one, 0 in an empty slot.
+  struct NameSlot {
     uint64_t head = 0;
     uint64_t tail = 0;
     uint32_t length = 0;
-    bool operator==(const NameKey&) const = default;
-  };
-  static NameKey name_key(std::string_view name);
-  static size_t name_hash(const NameKey& key);
-  // Open addressing over the names; `index` is the name's index plus one, 0 in an empty slot.
-  struct NameSlot {
-    NameKey key;
     uint32_t index = 0;
+    bool same_key(const NameSlot& other) const {
+      return head == other.head && tail == other.tail && length == other.length;
+    }
   };
+  static NameSlot name_key(std::string_view name);  // with no index
+  static size_t name_hash(const NameSlot& key);
   std::vector<NameSlot> slots_;
+  size_t first_slots_ = 0;
 };
 
 // Appends base64 VLQ of `value` (used by the builder; exposed for tests).

@@ -88,9 +88,10 @@ bool TextWalk::walk_slowly(std::string_view text, size_t end) {
 
 SourcePositions::SourcePositions(std::string_view text) : text_(text) {
   // Written through a pointer, with room for a step's line starts kept ahead.
-  std::vector<uint32_t>& starts = line_starts_;
+  auto& starts = line_starts_;
   starts.resize(text.size() / 32 + 34);
-  uint32_t* out = starts.data() + 1;  // the first line starts at 0
+  starts[0] = 0;  // the first line's start
+  uint32_t* out = starts.data() + 1;
   uint32_t* out_end = starts.data() + starts.size() - 33;
   auto line_now = [&] { return static_cast<uint32_t>(out - starts.data() - 1); };
   auto mark_non_ascii = [&] {

@@ -53,8 +53,9 @@
 //
 // Depth: every visit counts one level of recursion on the calling thread (shared by nested visitors, such
 // as a collector started from a hook). Beyond `kMaxVisitDepth` levels the subtree is skipped and
-// `depth_exceeded()` becomes true for the visitor that met the limit. A level costs about 100 bytes of
-// stack (250 under the sanitizers), so the limit stays far below a thread's stack.
+// `depth_exceeded()` becomes true for the visitor that met the limit, as it does when the thread's stack is
+// nearly used up (util::stack_nearly_exhausted) before that. A level costs about 100 bytes of stack (a few
+// hundred under the sanitizers).
 
 #include <array>
 #include <cstddef>
@@ -242,6 +243,19 @@ VANTLE_JS_LEAF(TSKeywordType)
 
 }  // namespace visitor_detail
 
+// The address sanitizer gives every local of every hook inlined into the walk's dispatch its own guarded
+// stack slot, which made one level cost kilobytes: there each hook keeps a frame of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_JS_HOOK_OUT_OF_LINE [[gnu::noinline]]
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTLE_JS_HOOK_OUT_OF_LINE [[gnu::noinline]]
+#endif
+#endif
+#ifndef VANTLE_JS_HOOK_OUT_OF_LINE
+#define VANTLE_JS_HOOK_OUT_OF_LINE
+#endif
+
 // Levels of recursion allowed on one thread, across all visitors running on it.
 inline constexpr std::uint32_t kMaxVisitDepth = 10000;
 
@@ -312,9 +326,9 @@ class Visitor {
     return static_cast<Pass&>(*this);
   }
   // The pass's hook for a node's struct.
-#define VANTLE_JS_DISPATCH_TO(T, name) \
-  void dispatch(T& node) {             \
-    pass().visit_##name(node);         \
+#define VANTLE_JS_DISPATCH_TO(T, name)                \
+  VANTLE_JS_HOOK_OUT_OF_LINE void dispatch(T& node) { \
+    pass().visit_##name(node);                        \
   }
   VANTLE_JS_VISIT_TYPES(VANTLE_JS_DISPATCH_TO)
 #undef VANTLE_JS_DISPATCH_TO

@@ -2,6 +2,7 @@
 // The default walk of every node struct: its children in source order. Included by visitor.h: the walks
 // are compiled for each pass, with its hooks.
 #include "lib/js/visitor.h"
+#include "lib/util/stack_guard.h"
 
 namespace vantle::js {
 
@@ -45,7 +46,10 @@ constexpr auto Visitor<Pass>::skipped_kinds() {
 // Dispatch on the node kind to the pass's hook for the node's struct.
 template <class Pass>
 void Visitor<Pass>::enter(Node& node) {
-  if (*depth_ >= kMaxVisitDepth) {
+  // The stack is looked at on every sixteenth level only: sixteen frames take far less than the room the
+  // check keeps free. Sanitizer builds have frames several times larger, so the level count alone is not
+  // enough there.
+  if (*depth_ >= kMaxVisitDepth || (*depth_ % 16 == 0 && util::stack_nearly_exhausted())) {
     depth_exceeded_ = true;
     return;
   }

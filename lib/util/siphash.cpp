@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <cstddef>
-#include <string>
+#include <cstring>
 
 namespace vantle::util {
 namespace {
@@ -55,25 +55,37 @@ std::uint64_t load_le(const char* bytes, std::size_t count) {
   return word;
 }
 
-}  // namespace
-
-std::uint64_t siphash13(std::string_view bytes, SipKey key) {
+// The hash of `body` followed by `tail` (shorter than a block), without joining them into one text.
+std::uint64_t hash_joined(std::string_view body, std::string_view tail, SipKey key) {
   SipState state(key);
-  const std::size_t full = bytes.size() - bytes.size() % 8;
+  const std::size_t full = body.size() - body.size() % 8;
   for (std::size_t offset = 0; offset < full; offset += 8) {
-    state.compress(load_le(bytes.data() + offset, 8));
+    state.compress(load_le(body.data() + offset, 8));
+  }
+  char rest[16];
+  std::size_t rest_size = body.size() - full;
+  std::memcpy(rest, body.data() + full, rest_size);
+  std::memcpy(rest + rest_size, tail.data(), tail.size());
+  rest_size += tail.size();
+  std::size_t offset = 0;
+  if (rest_size >= 8) {
+    state.compress(load_le(rest, 8));
+    offset = 8;
   }
   // The last block holds the remaining bytes and the message length modulo 256 in its top byte.
-  const std::uint64_t last =
-      load_le(bytes.data() + full, bytes.size() - full) | (std::uint64_t{bytes.size() & 0xff} << 56);
-  state.compress(last);
+  const std::uint64_t length = body.size() + tail.size();
+  state.compress(load_le(rest + offset, rest_size - offset) | ((length & 0xff) << 56));
   return state.finish();
 }
 
+}  // namespace
+
+std::uint64_t siphash13(std::string_view bytes, SipKey key) {
+  return hash_joined(bytes, {}, key);
+}
+
 std::uint64_t terminated_text_hash(std::string_view text) {
-  std::string message(text);
-  message.push_back('\xff');
-  return siphash13(message);
+  return hash_joined(text, "\xff", {});
 }
 
 }  // namespace vantle::util

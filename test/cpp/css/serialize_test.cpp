@@ -88,6 +88,14 @@ TEST(Serialize, NumberForm) {
       {"+1.0%", "+1.0%"},
       {"1.50px", "1.5px"},
       {"-2.0em", "-2.0em"},
+      // short decimals, and the first ones too long for six digits or six decimals
+      {"0.3", "0.3"},
+      {"0.875", "0.875"},
+      {"-123.456", "-123.456"},
+      {"12345.67", "12345.7"},
+      {"0.000123", "0.000123"},
+      {"0.0001234", "0.0001234"},
+      {"0.00012345678", "0.000123457"},
   };
   for (const auto& c : cases) EXPECT_EQ(rewrite(c.input), c.expected) << "input: " << c.input;
 }

@@ -123,7 +123,7 @@ TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
   builder.add({2, 1}, 0, 3);  // foo
   builder.add({2, 5}, 9, 3);
   SourceMap map = std::move(builder).finish("a.js", std::nullopt);
-  EXPECT_EQ(map.mappings, "AAAA,IACCA;;CADDC,IACKA");
+  EXPECT_EQ(map.mappings_text(), "AAAA,IACCA;;CADDC,IACKA");
   EXPECT_EQ(map.names, (std::vector<std::string_view>{"bar", "foo"}));
 }
 
@@ -194,7 +194,7 @@ TEST(SourceMap, BuilderKeepsOneMappingAPositionAcrossItsBatches) {
     generated.column += 1 + i % 4;
   }
   SourceMap map = std::move(builder).finish("a.js", std::nullopt);
-  std::vector<std::array<int64_t, 5>> segments = decode_mappings(map.mappings);
+  std::vector<std::array<int64_t, 5>> segments = decode_mappings(map.mappings_text());
   ASSERT_EQ(segments.size(), expected.size());
   for (size_t i = 0; i < segments.size(); ++i) {
     EXPECT_EQ((std::array<int64_t, 4>{segments[i][0], segments[i][1], segments[i][2], segments[i][3]}),
@@ -210,7 +210,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   map.names = {"a", "b\"c"};
   map.sources = {"C:\\src\\app.tsx"};
   map.sources_content = {std::string_view("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
-  map.mappings = "AAAA";
+  map.mappings = {'A', 'A', 'A', 'A'};
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
             "\"sourcesContent\":[\"x\\t\\\"/é\\u0001\\u001f\\b\\f\\r\\n\x7f\"],\"mappings\":\"AAAA\"}");
@@ -309,7 +309,7 @@ TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
   EXPECT_EQ(writer.position().column, 2u);
   writer.map(2, "urc");
   SourceMap map = std::move(writer).take_map("f.js", "source");
-  EXPECT_EQ(map.mappings, ";;;;EAAEA");
+  EXPECT_EQ(map.mappings_text(), ";;;;EAAEA");
 }
 
 TEST(CodeWriter, ShortTextsCountALineBreakOrCharacterAtAnyPosition) {
