@@ -311,8 +311,21 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
 
 // A syntax error leaves pos_ at the end of the source, and restore() keeps it there, so that from then on
 // every token is end-of-file without a check here.
+//
+// The common case runs without a call that returns here (only tail calls), so that it saves no registers:
+// blanks and line breaks are skipped in place, other trivia goes to scan_after_other_trivia().
 void Lexer::scan_next() {
   token_.flags = 0;  // trivia skipping sets kNewlineBefore
+  Blanks blanks = skip_blanks(pos_);
+  if (blanks.other_trivia_follows) {
+    pos_ = blanks.end;
+    return scan_after_other_trivia();
+  }
+  scan_token(blanks.end);
+}
+
+// At a comment, `/`, `<`, `-` or a non-ASCII byte.
+void Lexer::scan_after_other_trivia() {
   scan_token(skip_trivia(pos_));
 }
 
@@ -372,9 +385,7 @@ void Lexer::skip_block_comment() {
   comments_.push_back(Comment{CommentKind::Block, start, pos_});
 }
 
-[[gnu::always_inline]] inline std::uint32_t Lexer::skip_trivia(std::uint32_t p) {
-  // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
-  // at a time through skip_other_trivia().
+[[gnu::always_inline]] inline Lexer::Blanks Lexer::skip_blanks(std::uint32_t p) {
   const char* text = source_.data();
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(text[p]);
@@ -388,23 +399,29 @@ void Lexer::skip_block_comment() {
     if (c == '\n' || c == '\r') {
       token_.flags = kNewlineBefore;
       ++p;
-      continue;
-    }
-    if (c == '\t') {
+    } else if (c == '\t') {
       // Indentation.
       do ++p;
       while (p < size_ && text[p] == '\t');
-      continue;
-    }
-    if (c == '\v' || c == '\f') {
+    } else if (c == '\v' || c == '\f') {
       ++p;
-      continue;
+    } else {
+      return {p, true};
     }
-    pos_ = p;
+  }
+  return {p, false};
+}
+
+[[gnu::always_inline]] inline std::uint32_t Lexer::skip_trivia(std::uint32_t p) {
+  // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
+  // at a time through skip_other_trivia().
+  for (;;) {
+    Blanks blanks = skip_blanks(p);
+    if (!blanks.other_trivia_follows) return blanks.end;
+    pos_ = blanks.end;
     if (!skip_other_trivia() || diagnostics_.fatal) return pos_;
     p = pos_;
   }
-  return p;
 }
 
 bool Lexer::skip_other_trivia() {
@@ -556,7 +573,11 @@ bool Lexer::skip_other_trivia() {
       break;
   }
   if (kCharClasses[c] & kDigit) return scan_number();
-  if (c >= 0x80) {
+  scan_other_token();
+}
+
+void Lexer::scan_other_token() {
+  if (at(pos_) >= 0x80) {
     std::uint32_t length;
     char32_t cp = decode_at(pos_, length);
     if (cp == util::kReplacementCharacter && length == 1) return fail(pos_, "Invalid UTF-8");

@@ -97,6 +97,13 @@ class Lexer {
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
   std::uint32_t skip_trivia(std::uint32_t from);  // the start of the token after the trivia at `from`
+  // Skips the blanks and line breaks at `from`; they end at other trivia (a comment or a byte that may
+  // start one), a token or the end of the source.
+  struct Blanks {
+    std::uint32_t end;
+    bool other_trivia_follows;
+  };
+  Blanks skip_blanks(std::uint32_t from);
   // Skips the comment or Unicode space or line separator at pos_; false when a token starts there.
   bool skip_other_trivia();
   bool skip_line_comment(std::uint32_t from);
@@ -104,6 +111,8 @@ class Lexer {
   // Whether source[from, to) holds a line terminator (LF, CR, LS or PS).
   bool has_line_terminator(std::uint32_t from, std::uint32_t to) const;
   void scan_token(std::uint32_t start);
+  void scan_after_other_trivia();  // scan_next() past trivia other than blanks and line breaks
+  void scan_other_token();         // a token that starts with a non-ASCII byte, or none
   void scan_identifier(std::uint32_t start);
   void scan_identifier_slow(std::uint32_t start, std::uint32_t resume);
   void scan_private_identifier();

@@ -180,8 +180,11 @@ Node* Parser::parse_assignment() {
       result = left;
     }
   }
-  if (pending_cover_.at && !element) report_cover_error();
-  if (!pending_cover_.at) pending_cover_ = outer_pending;
+  if (!pending_cover_.at) {
+    pending_cover_ = outer_pending;
+  } else if (!element) {
+    report_cover_error();
+  }
   leave();
   return result;
 }
