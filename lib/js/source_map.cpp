@@ -92,6 +92,16 @@ void SourceMapBuilder::grow_slots() {
   slots_ = std::move(slots);
 }
 
+void SourceMapBuilder::add_named(TextPosition generated, uint32_t source_offset, size_t name_length) {
+  Mapping mapping{generated.line, generated.column, source_offset,
+                  name_index(positions_.text(source_offset, name_length))};
+  if (Mapping* last = last_at(generated)) {
+    if (last->name == no_name) *last = mapping;
+    return;
+  }
+  batch_[batched_++] = mapping;
+}
+
 void SourceMapBuilder::encode_batch() {
   encode(batch_.data(), batched_ - 1);
   batch_[0] = batch_[batched_ - 1];

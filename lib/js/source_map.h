@@ -34,17 +34,12 @@ class SourceMapBuilder {
   // spells there is recorded too. Generated positions must not go backwards. Of mappings at one generated
   // position the first is kept, except that a named one replaces an unnamed one.
   void add(TextPosition generated, uint32_t source_offset, size_t name_length = 0) {
-    uint32_t name = name_length == 0 ? no_name : name_index(positions_.text(source_offset, name_length));
-    Mapping mapping{generated.line, generated.column, source_offset, name};
-    if (batched_ != 0) {
-      Mapping& last = batch_[batched_ - 1];
-      if (last.generated_line == generated.line && last.generated_column == generated.column) {
-        if (last.name == no_name && name != no_name) last = mapping;
-        return;
-      }
-      if (batched_ == batch_.size()) encode_batch();
+    if (name_length != 0) {
+      add_named(generated, source_offset, name_length);  // out of line: the common path saves no registers
+      return;
     }
-    batch_[batched_++] = mapping;
+    if (last_at(generated)) return;
+    batch_[batched_++] = {generated.line, generated.column, source_offset, no_name};
   }
 
   SourceMap finish(std::string source_name, std::optional<std::string_view> source_content) &&;
@@ -67,6 +62,15 @@ class SourceMapBuilder {
     int64_t name = 0;
     bool line_has_segment = false;
   };
+  // The batched mapping at `generated`, if there is one; else makes room for one.
+  Mapping* last_at(TextPosition generated) {
+    if (batched_ == 0) return nullptr;
+    Mapping& last = batch_[batched_ - 1];
+    if (last.generated_line == generated.line && last.generated_column == generated.column) return &last;
+    if (batched_ == batch_.size()) encode_batch();
+    return nullptr;
+  }
+  void add_named(TextPosition generated, uint32_t source_offset, size_t name_length);
   // Encodes the batch but its last mapping, which a named one at its position may still replace.
   void encode_batch();
   void encode(const Mapping* mappings, size_t count);
