@@ -1,5 +1,7 @@
 #include "src/code_output.h"
 
+#include <cstring>
+
 #include "lib/js/printer.h"
 #include "src/vantle_property.h"
 
@@ -23,9 +25,10 @@ void remove_marker_statements(js::Program& program) {
 
 void insert_stylesheet_import(js::Program& program, util::Arena& arena, std::string_view css_file_name) {
   auto* source = arena.make<js::StringLiteral>(js::NodeKind::StringLiteral, 0, 0);
-  std::string value(kGeneratedCssPackage);
-  value.append(css_file_name);
-  source->value = arena.copy(value);
+  char* value = arena.allocate_array<char>(kGeneratedCssPackage.size() + css_file_name.size());
+  std::memcpy(value, kGeneratedCssPackage.data(), kGeneratedCssPackage.size());
+  std::memcpy(value + kGeneratedCssPackage.size(), css_file_name.data(), css_file_name.size());
+  source->value = std::string_view(value, kGeneratedCssPackage.size() + css_file_name.size());
   auto* declaration = arena.make<js::ImportDeclaration>(js::NodeKind::ImportDeclaration, 0, 0);
   declaration->source = source;
   program.body.insert(arena, 0, declaration);

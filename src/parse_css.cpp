@@ -28,6 +28,7 @@ std::variant<CompiledCss, std::string> compile_css(std::string_view css, std::st
   css::lower_for_targets(*parsed.sheet, kTargets);
 
   css::PrintOptions print_options;
+  print_options.source_size = text.size();
   if (css_modules) print_options.scoped_hash = hash_css_module_name(source_name);
   css::PrintResult printed = css::print_stylesheet(*parsed.sheet, print_options);
   if (printed.error) return "Failed to convert stylesheet to CSS: " + printed.error->display(source_name);

@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "lib/css/scoped_names.h"
 #include "lib/css/tokenizer.h"
 #include "src/options.h"
 
 namespace vantle {
 
 // Local name of a scoped identifier -> its generated name.
-using ClassNameMap = std::unordered_map<std::string, std::string>;
+using ClassNameMap = css::NameMap;
 
 struct CompiledCss {
   std::string css;

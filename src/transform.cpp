@@ -77,7 +77,7 @@ std::optional<std::vector<std::string>> rewrite_program(js::Program& program, ut
 }
 
 struct RewrittenFile {
-  std::vector<std::string> compiled_css;
+  std::string css;  // the compiled texts as the stylesheet holds them
   std::string generated_css_name;
   PrintedCode printed;
 };
@@ -96,11 +96,12 @@ std::optional<RewrittenFile> rewrite_file(const std::string& code, const std::st
   remove_marker_statements(program);
   std::string generated_css_name =
       css_file_name(file_path, options.append_timestamp_to_css_file.value_or(false));
-  write_css_file(options.css_out_dir, generated_css_name, *compiled_css);
+  std::string css = join_compiled_css(*compiled_css);
+  write_css_file(options.css_out_dir, generated_css_name, css);
   insert_stylesheet_import(program, arena, generated_css_name);
   std::optional<PrintedCode> printed = print_code(program, code, file_path);
   if (!printed) return reject_deep_tree(file_path);
-  return RewrittenFile{std::move(*compiled_css), std::move(generated_css_name), std::move(*printed)};
+  return RewrittenFile{std::move(css), std::move(generated_css_name), std::move(*printed)};
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ std::optional<TransformResult> run_transform(std::string code, std::string file_
   result.code = std::move(rewritten->printed.code);
   result.sourcemap = js::source_map_json(rewritten->printed.sourcemap);
   rewritten->printed.sourcemap = {};
-  result.css = join_compiled_css(rewritten->compiled_css);
+  result.css = std::move(rewritten->css);
   result.logs = take_log_entries();
   result.generated_css_name = std::move(rewritten->generated_css_name);
   return result;

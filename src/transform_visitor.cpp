@@ -1,5 +1,6 @@
 #include "src/transform_visitor.h"
 
+#include "lib/util/thread_spare.h"
 #include "src/style_tag.h"
 
 namespace vantle {
@@ -26,6 +27,18 @@ const js::BindingIdentifier* plain_binding(const js::VariableDeclarator& declara
                                                             : nullptr;
 }
 
+// The work lists take the storage the thread's previous call gave back: most files are small, and lists
+// grown afresh on each call cost an allocation per doubling.
+template <class Vector>
+Vector spare_list() {
+  return util::take_thread_spare<TransformVisitor, Vector>();
+}
+
+template <class... Vectors>
+void give_back_lists(Vectors&... lists) {
+  (util::give_back_thread_spare<TransformVisitor>(std::move(lists)), ...);
+}
+
 }  // namespace
 
 TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
@@ -33,7 +46,21 @@ TransformVisitor::TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& 
     : properties(scope, arena),
       scope_(scope),
       class_attributes_(shared_class_attribute_matcher(class_attribute_entries(class_name_list))),
-      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, *class_attributes_} {}
+      style_symbols_(spare_list<std::vector<js::SymbolIndex>>()),
+      class_helper_symbols_(spare_list<std::vector<js::SymbolIndex>>()),
+      class_references_(spare_list<std::vector<ClassReference>>()),
+      rewrite_context_{scope, arena, aliases_, class_helper_symbols_, *class_attributes_},
+      walked_bodies_(spare_list<std::vector<WalkedBody>>()),
+      open_bodies_(spare_list<std::vector<std::uint32_t>>()),
+      element_notes_(spare_list<std::vector<js::JSXElement*>>()),
+      site_notes_(spare_list<std::vector<js::Node*>>()),
+      children_notes_(spare_list<std::vector<js::NodeList<js::Node>*>>()),
+      declaration_notes_(spare_list<std::vector<js::VariableDeclaration*>>()) {}
+
+TransformVisitor::~TransformVisitor() {
+  give_back_lists(style_symbols_, class_helper_symbols_, class_references_, walked_bodies_, open_bodies_,
+                  element_notes_, site_notes_, children_notes_, declaration_notes_);
+}
 
 void TransformVisitor::finish_walk() {
   struct LookedUp {
@@ -294,3 +321,5 @@ void TransformVisitor::visit_expression(js::Node*& slot) {
 }
 
 }  // namespace vantle
+
+template class vantle::js::Visitor<vantle::TransformVisitor>;

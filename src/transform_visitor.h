@@ -28,27 +28,31 @@ namespace vantle {
 // and rewrites class names body by body, outer bodies first, then the initialisers of the variables
 // used as class values. That is the order of a walk per body, without walking a nested function once
 // more for each body around it, nor the program a second time.
-class TransformVisitor : public js::Visitor {
+class TransformVisitor : public js::Visitor<TransformVisitor> {
  public:
   // `class_name_list` is the call's option, absent when not given.
   TransformVisitor(const js::ScopeAnalysis& scope, util::Arena& arena,
                    const std::optional<std::vector<std::string>>& class_name_list);
+  // Gives the storage of the work lists back to the thread for the next call.
+  ~TransformVisitor();
+  TransformVisitor(const TransformVisitor&) = delete;
+  TransformVisitor& operator=(const TransformVisitor&) = delete;
 
   // After the walk over the top-level statements: fills `component_styles`.
   void finish_walk();
   // After `class_name_maps` is filled: removes the Style elements and rewrites the class names.
   void rewrite();
 
-  void visit_expression(js::Node*& slot) override;
-  void visit_function(js::Function& function) override;
-  void visit_arrow_function(js::ArrowFunctionExpression& arrow) override;
-  void visit_function_body(js::FunctionBody& body) override;
-  void visit_class(js::Class& class_node) override;
-  void visit_variable_declaration(js::VariableDeclaration& declaration) override;
-  void visit_import_declaration(js::ImportDeclaration& declaration) override;
-  void visit_jsx_element(js::JSXElement& element) override;
-  void visit_jsx_attribute(js::JSXAttribute& attribute) override;
-  void visit_call_expression(js::CallExpression& call) override;
+  void visit_expression(js::Node*& slot);
+  void visit_function(js::Function& function);
+  void visit_arrow_function(js::ArrowFunctionExpression& arrow);
+  void visit_function_body(js::FunctionBody& body);
+  void visit_class(js::Class& class_node);
+  void visit_variable_declaration(js::VariableDeclaration& declaration);
+  void visit_import_declaration(js::ImportDeclaration& declaration);
+  void visit_jsx_element(js::JSXElement& element);
+  void visit_jsx_attribute(js::JSXAttribute& attribute);
+  void visit_call_expression(js::CallExpression& call);
 
   // Whether the walk skipped a subtree nested beyond the depth limit.
   bool too_deep() const { return depth_exceeded(); }
@@ -123,3 +127,6 @@ class TransformVisitor : public js::Visitor {
 };
 
 }  // namespace vantle
+
+// The walk is compiled once, with the hooks, in transform_visitor.cpp.
+extern template class vantle::js::Visitor<vantle::TransformVisitor>;

@@ -103,7 +103,7 @@ void ClassNameRewriter::rewrite_object_keys(js::ObjectExpression& object) {
 }
 
 void ClassNameRewriter::rewrite_class_expression(js::Node* expression) {
-  if (expression == nullptr || expression_depth_ >= js::Visitor::kMaxDepth) return;
+  if (expression == nullptr || expression_depth_ >= js::kMaxVisitDepth) return;
   ++expression_depth_;
   rewrite_by_kind(expression);
   --expression_depth_;

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   buffer << in.rdbuf();
   std::string css = buffer.str();
   vantle::css::ParseOptions parse_options{file, print_options.scoped_hash.has_value()};
+  print_options.source_size = css.size();
   std::size_t output_bytes = 0;
   auto round = [&] {
     auto parsed = vantle::css::parse_stylesheet(css, parse_options);

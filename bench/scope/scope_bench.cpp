@@ -29,9 +29,9 @@ std::string read_file(const std::string& path) {
 }
 
 // A walk that touches every node, as a pass with a few hooks does.
-class NodeCounter : public vantle::js::Visitor {
+class NodeCounter : public vantle::js::Visitor<NodeCounter> {
  public:
-  void visit_expression(vantle::js::Node*&) override { ++expressions; }
+  void visit_expression(vantle::js::Node*&) { ++expressions; }
   std::size_t expressions = 0;
 };
 

@@ -9,6 +9,7 @@
 // (which holds a copy of the parsed text, so that texts spelled as written view it) or into static
 // storage. Whoever makes a new text or contents list for a sheet's value takes its room from that arena.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,12 +70,20 @@ struct Value {
 
 using ValueList = std::vector<Value>;
 
+// A copy of `values` in `arena`.
+inline std::span<const Value> copy_values(util::Arena& arena, std::span<const Value> values) {
+  if (values.empty()) return {};
+  Value* copy = arena.allocate_array<Value>(values.size());
+  std::copy(values.begin(), values.end(), copy);
+  return {copy, values.size()};
+}
+
 // ---------------------------------------------------------------------------------------------------------
-// Declarations.
+// Declarations: plain data, their name and value in the sheet's arena (or static storage).
 
 struct Declaration {
-  std::string name;  // lower-cased, except custom properties ("--x"), which keep their case
-  ValueList value;   // without leading and trailing white space and without "!important"
+  std::string_view name;         // lower-cased, except custom properties ("--x"), which keep their case
+  std::span<const Value> value;  // without leading and trailing white space and without "!important"
   bool important = false;
   SourceLocation end;  // where the declaration ends (its ";" or the block's end)
 };

@@ -22,8 +22,8 @@ std::string_view delim_text(char c) {
   return {&kTexts[static_cast<unsigned char>(c) & 127], 1};
 }
 
-// Fills `value` (freshly made, in place in its list) from `token`.
-void convert(const Token& token, Value& value) {
+// Fills `value` (freshly made, in place in its list) from `token`. Made for every token: inline.
+[[gnu::always_inline]] inline void convert(const Token& token, Value& value) {
   value.offset = token.start;
   value.end_offset = token.end;
   value.is_integer = token.is_integer;
@@ -143,30 +143,29 @@ void ComponentValueReader::read_license_comments(std::vector<std::string>& comme
   }
 }
 
-bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::size_t depth) {
+inline bool ComponentValueReader::read_value(const Token& token, ValueList& out, std::size_t depth) {
   if (token.kind == TokenKind::Comment) return false;
   if (token.kind == TokenKind::Whitespace && !out.empty() && out.back().kind == ValueKind::Whitespace)
     return false;
   Value& value = out.emplace_back();
   convert(token, value);
-  if (token.opens_block()) {
-    if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", token.start);
-    // The contents are gathered in a buffer kept for this depth, then copied into the arena at their
-    // exact size.
-    if (scratch_.size() <= depth) {
-      scratch_.resize(depth + 1);
-      scratch_[depth].reserve(kFirstBlockCapacity);
-    }
-    ValueList& buffer = scratch_[depth];
-    value.end_offset = read_block(buffer, depth + 1, closer_of(token.kind));
-    if (!buffer.empty()) {
-      Value* contents = arena_.allocate_array<Value>(buffer.size());
-      std::copy(buffer.begin(), buffer.end(), contents);
-      value.children = {contents, buffer.size()};
-      buffer.clear();
-    }
-  }
+  if (token.opens_block()) read_contents(token, value, depth);
   return true;
+}
+
+void ComponentValueReader::read_contents(const Token& opener, Value& block, std::size_t depth) {
+  if (depth + 1 > kMaxNestingDepth) fail("Overflowed the maximum nesting depth", opener.start);
+  // The contents are gathered in a buffer kept for this depth, then copied into the arena at their
+  // exact size.
+  if (scratch_.size() <= depth) {
+    scratch_.reserve(kMaxNestingDepth + 1);
+    scratch_.resize(depth + 1);
+    scratch_[depth].reserve(kFirstBlockCapacity);
+  }
+  ValueList& buffer = scratch_[depth];
+  block.end_offset = read_block(buffer, depth + 1, closer_of(opener.kind));
+  block.children = copy_values(arena_, buffer);
+  buffer.clear();
 }
 
 uint32_t ComponentValueReader::read_block(ValueList& out, std::size_t depth, TokenKind closer) {
@@ -187,6 +186,7 @@ bool ComponentValueReader::read_rule(ValueList& out) {
       Value& block = out.emplace_back();
       convert(token, block);
       rule_block_.clear();
+      rule_block_.reserve(kFirstRuleBlockCapacity);
       block.end_offset = read_block(rule_block_, 1, TokenKind::CloseCurly);
       block.children = rule_block_;
       return true;
@@ -205,6 +205,8 @@ ValueList read_component_values(std::string_view text, util::Arena& arena,
   ComponentValueReader reader(text, arena);
   reader.read_license_comments(license_comments);
   ValueList values;
+  // Every token takes a byte at least: one allocation for the values of most texts.
+  values.reserve(std::min<std::size_t>(text.size(), 32));
   reader.read_all(values);
   return values;
 }

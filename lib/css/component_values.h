@@ -16,14 +16,15 @@ namespace vantle::css {
 // Deeper blocks than this make the parse fail ("Overflowed the maximum nesting depth").
 inline constexpr std::size_t kMaxNestingDepth = 256;
 
+// What the buffer for a rule's {} block holds before it first grows: a typical style rule's tokens.
+inline constexpr std::size_t kFirstRuleBlockCapacity = 64;
+
 // Reads a style sheet one top-level rule at a time, so that only one rule's values are held at once.
 // The contents of blocks and functions, and texts with resolved escapes, go into `arena`; the other
 // texts view `css`.
 class ComponentValueReader {
  public:
-  ComponentValueReader(std::string_view css, util::Arena& arena) : tokenizer_(css, arena), arena_(arena) {
-    scratch_.reserve(kMaxNestingDepth + 1);
-  }
+  ComponentValueReader(std::string_view css, util::Arena& arena) : tokenizer_(css, arena), arena_(arena) {}
 
   // The licence comments of the leading run; call first.
   void read_license_comments(std::vector<std::string>& comments);
@@ -44,11 +45,14 @@ class ComponentValueReader {
   uint32_t read_block(ValueList& out, std::size_t depth, TokenKind closer);
   // Appends one value (a block with its contents); false for a comment or white space it folded.
   bool read_value(const Token& token, ValueList& out, std::size_t depth);
+  // Reads the contents of the block `opener` starts into `block`.
+  void read_contents(const Token& opener, Value& block, std::size_t depth);
 
   Tokenizer tokenizer_;
   util::Arena& arena_;
   // Per block depth: the contents being read. Made as deep blocks are met (most texts are shallow); the
-  // capacity is reserved once, so that the buffers never move while a shallower one is being filled.
+  // capacity is reserved at the first block, so that the buffers never move while a shallower one is
+  // being filled (and values without blocks, which the lowering reads often, cost no allocation).
   std::vector<ValueList> scratch_;
   ValueList rule_block_;  // the contents of the last rule's {} block
 };

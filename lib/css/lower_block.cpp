@@ -18,8 +18,8 @@ namespace {
 
 Declaration declaration_of(const DeclarationText& text, util::Arena& arena) {
   Declaration declaration;
-  declaration.name = text.name;
-  declaration.value = parse_value_text(text.value, arena);
+  declaration.name = arena.copy(text.name);
+  declaration.value = copy_values(arena, parse_value_text(text.value, arena));
   declaration.important = text.important;
   return declaration;
 }
@@ -50,7 +50,8 @@ std::vector<ConditionalDeclarations> lower_on_text(std::vector<Declaration>& dec
                                                    util::Arena& arena) {
   std::vector<DeclarationText> texts;
   texts.reserve(declarations.size());
-  for (const Declaration& d : declarations) texts.push_back({d.name, value_text(d.value), d.important});
+  for (const Declaration& d : declarations)
+    texts.push_back({std::string(d.name), value_text(d.value), d.important});
   LoweredDeclarations lowered = lower_declarations(texts, targets, decisions, wide_colors);
   // A block whose texts come back the same keeps its tokens.
   if (lowered.declarations != texts) declarations = to_declarations(lowered, declarations, texts, arena);
@@ -129,17 +130,17 @@ class TokenLowering {
     for (VendorPrefix prefix : kPrefixOrder) {
       if (!has_prefix(plan.copies, prefix)) continue;
       Declaration copy = d;
-      copy.name = prefixed_name(*plan.property, prefix);
+      copy.name = arena_.copy(prefixed_name(*plan.property, prefix));
       out.push_back(std::move(copy));
     }
     if (!plan.colors) return out.push_back(std::move(d));
-    out.push_back(declaration_of({d.name, plan.colors->fallback, d.important}, arena_));
+    out.push_back(declaration_of({std::string(d.name), plan.colors->fallback, d.important}, arena_));
     if (plan.colors_in_supports) {
-      add_conditional({d.name, std::move(plan.colors->modern), d.important});
+      add_conditional({std::string(d.name), std::move(plan.colors->modern), d.important});
     } else if (plan.modern_as_written) {
       out.push_back(std::move(d));
     } else {
-      out.push_back(declaration_of({d.name, plan.colors->modern, d.important}, arena_));
+      out.push_back(declaration_of({std::string(d.name), plan.colors->modern, d.important}, arena_));
     }
   }
 
@@ -210,7 +211,7 @@ class TokenLowering {
 
 }  // namespace
 
-std::string value_text(const ValueList& value) {
+std::string value_text(std::span<const Value> value) {
   std::string out;
   ValueWriter(out, nullptr).write(value);
   return out;

@@ -23,7 +23,7 @@ std::vector<ConditionalDeclarations> lower_block(std::vector<Declaration>& decla
                                                  util::Arena& arena);
 
 // A value as the target pass reads it: the printer's text of its tokens.
-std::string value_text(const ValueList& value);
+std::string value_text(std::span<const Value> value);
 
 // Component values of a text the pass wrote itself, white space at the ends dropped; the values and a
 // copy of the text live in `arena`.

@@ -65,14 +65,14 @@ void for_each_top_level_word(std::span<const Value> tokens, Visit visit) {
   }
 }
 
-bool has_top_level_word(const ValueList& value, std::string_view keyword) {
+bool has_top_level_word(std::span<const Value> value, std::string_view keyword) {
   bool found = false;
   for_each_top_level_word(value,
                           [&](const Value& word) { found = found || equals_ascii_ci(word.text, keyword); });
   return found;
 }
 
-bool is_single_ident(const ValueList& value, std::string_view keyword) {
+bool is_single_ident(std::span<const Value> value, std::string_view keyword) {
   return value.size() == 1 && value[0].kind == ValueKind::Ident && equals_ascii_ci(value[0].text, keyword);
 }
 
@@ -82,7 +82,7 @@ bool is_line_keyword(std::string_view word) {
 }
 
 // Whether a text-decoration value may be more than "none" or line keywords.
-bool beyond_line_keywords(const ValueList& value) {
+bool beyond_line_keywords(std::span<const Value> value) {
   if (value.empty()) return true;  // no line keyword in it
   if (is_single_ident(value, "none")) return false;
   return std::any_of(value.begin(), value.end(), [](const Value& token) {
@@ -92,7 +92,7 @@ bool beyond_line_keywords(const ValueList& value) {
 }
 
 // Whether a text-decoration value may hold a thickness: a length, a math function, "auto", "from-font".
-bool may_hold_thickness(const ValueList& value) {
+bool may_hold_thickness(std::span<const Value> value) {
   return std::any_of(value.begin(), value.end(), [](const Value& token) {
     if (token.kind == ValueKind::Whitespace) return false;
     return token.kind != ValueKind::Ident || equals_ascii_ci(token.text, "auto") ||
@@ -101,7 +101,7 @@ bool may_hold_thickness(const ValueList& value) {
 }
 
 // Whether the prefixed copies of a standard property may be written for this value.
-bool prefix_may_apply(PrefixWhen when, const ValueList& value, std::uint8_t calls) {
+bool prefix_may_apply(PrefixWhen when, std::span<const Value> value, std::uint8_t calls) {
   switch (when) {
     case PrefixWhen::Always:
       return true;
@@ -119,7 +119,7 @@ bool prefix_may_apply(PrefixWhen when, const ValueList& value, std::uint8_t call
 
 // Whether a transition list may name a prefixed property (dropped where no target needs it) or one
 // that some target only knows prefixed.
-bool transition_may_change(const ValueList& value, const TargetDecisions& decisions) {
+bool transition_may_change(std::span<const Value> value, const TargetDecisions& decisions) {
   bool may_change = false;
   for_each_top_level_word(value, [&](const Value& word) {
     std::string_view text = word.text;
@@ -211,7 +211,7 @@ bool lacks_wide_color(const TargetDecisions& decisions) {
 }
 
 // Whether the property's own rule may change the declaration (other than by its prefixes and colours).
-bool special_may_change(Special special, const ValueList& value, const TargetDecisions& decisions) {
+bool special_may_change(Special special, std::span<const Value> value, const TargetDecisions& decisions) {
   switch (special) {
     case Special::None:
       return false;
@@ -236,8 +236,8 @@ bool special_may_change(Special special, const ValueList& value, const TargetDec
 
 LoweringNeed lowering_need(const Declaration& declaration, const TargetDecisions& decisions,
                            bool wide_colors) {
-  const std::string& name = declaration.name;
-  const ValueList& value = declaration.value;
+  std::string_view name = declaration.name;
+  std::span<const Value> value = declaration.value;
   std::uint8_t calls = calls_in(value);
   bool colors = wide_colors && lacks_wide_color(decisions) && (calls & (kWideColorCall | kLightDarkCall));
   bool light_dark = decisions.lowers(LoweredFeature::LightDark) && (calls & kLightDarkCall);

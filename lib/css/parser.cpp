@@ -251,7 +251,7 @@ class StyleSheetParser {
       ++end;
     }
     next = end < items.size() ? end + 1 : end;
-    out.name = custom ? std::string(name) : ascii_lower(name);
+    out.name = custom ? name : lower_in_arena(name);
     std::span<const Value> value = items.subspan(j + 1, end - j - 1);
     check_value_tokens(value);
     while (!value.empty() && is_whitespace(value.front())) value = value.subspan(1);
@@ -279,13 +279,19 @@ class StyleSheetParser {
       range.offset = value.front().offset;
       range.end_offset = value.back().end_offset;
       range.text = css_.substr(range.offset, range.end_offset - range.offset);
-      out.value.push_back(range);
+      out.value = copy_values(arena_, {&range, 1});
     } else {
-      out.value.assign(value.begin(), value.end());
+      out.value = copy_values(arena_, value);
     }
     if (out.important && on_bad == OnBadValue::DropWithImportant) return Read::Dropped;
     if (options_.css_modules && out.name == "composes") out.end = locator_.locate(items[j].end_offset);
     return Read::Kept;
+  }
+
+  // `name` lower-cased: the name itself when it is (most are), else a lower-cased copy in the arena.
+  std::string_view lower_in_arena(std::string_view name) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
+    return arena_.copy(ascii_lower(name));
   }
 
   // Descriptor blocks: declarations; anything else in them is skipped, as browsers do.

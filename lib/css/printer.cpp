@@ -1,5 +1,8 @@
 #include "lib/css/printer.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "lib/css/selector_writer.h"
 #include "lib/css/serialize.h"
 #include "lib/css/value_writer.h"
@@ -24,6 +27,8 @@ class Printer {
  public:
   explicit Printer(const PrintOptions& options) : minify_(options.minify) {
     if (options.scoped_hash) scoper_.emplace(*options.scoped_hash);
+    // Scoped names and indentation make the output a little longer than the source.
+    out_.reserve(options.source_size + options.source_size / 4);
   }
 
   std::string print(const StyleSheet& sheet) {
@@ -42,10 +47,27 @@ class Printer {
   NameMap take_names() { return scoper_ ? scoper_->take_names() : NameMap(); }
 
  private:
+  // A line break and the indentation, copied from one run of text (a single append for the usual depths).
+  static constexpr std::string_view kLineStart = "\n                                ";
+
   void newline() {
     if (minify_) return;
-    out_ += '\n';
-    out_.append(indent_ * 2, ' ');
+    if (indent_ * 2 < kLineStart.size()) {
+      out_.append(kLineStart.data(), 1 + indent_ * 2);
+    } else {
+      out_ += '\n';
+      indent();
+    }
+  }
+
+  // Two spaces per level.
+  void indent() {
+    const std::string_view spaces = kLineStart.substr(1);
+    for (std::size_t width = indent_ * 2; width > 0;) {
+      const std::size_t step = std::min(width, spaces.size());
+      out_.append(spaces.data(), step);
+      width -= step;
+    }
   }
 
   void open_block() {
@@ -67,7 +89,7 @@ class Printer {
       if (previous && !minify_) {
         out_ += '\n';
         if (!(is_statement(*previous) && is_statement(rule))) out_ += '\n';
-        out_.append(indent_ * 2, ' ');
+        indent();
       } else if (!previous && indent_ > 0) {
         newline();
       }
@@ -228,7 +250,7 @@ class Printer {
     out_ += ' ';
   }
 
-  void write_value(const ValueList& tokens) { ValueWriter(out_, nullptr).write(tokens); }
+  void write_value(std::span<const Value> tokens) { ValueWriter(out_, nullptr).write(tokens); }
 
   // A keyframes, container or counter-style name: scoped in a scoped compile.
   void write_value_name(const std::string& name) {

@@ -16,6 +16,9 @@ struct PrintOptions {
   bool minify = false;
   // Set for a scoped compile: the hash text that starts every generated name.
   std::optional<std::string> scoped_hash;
+  // The size of the source text, if known: the output gets about that much room up front, so that it
+  // does not grow step by step.
+  std::size_t source_size = 0;
 };
 
 struct PrintResult {

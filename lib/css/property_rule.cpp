@@ -217,7 +217,7 @@ bool matches_component(const SyntaxComponent& component, std::span<const Value> 
 // or at the first extra one, where the white space before it began.
 template <typename Fits>
 const Value& single_token(const Declaration& declaration, uint32_t end, Fits fits) {
-  const ValueList& value = declaration.value;
+  std::span<const Value> value = declaration.value;
   if (value.empty()) fail("Unexpected end of input", end);
   if (!fits(value[0])) fail("Unexpected token " + describe_token(value[0]), value[0].offset);
   if (value.size() > 1) {
@@ -254,7 +254,7 @@ void check_property_rule(const Rule& rule, uint32_t block_end) {
   bool universal = syntax && syntax->empty();
   if (!syntax || !inherits || (!universal && !initial_value)) fail("Invalid @ rule body", block_end);
   if (universal) return;
-  const ValueList& value = initial_value->value;
+  std::span<const Value> value = initial_value->value;
   if (value.empty()) fail("Unexpected end of input", block_end);
   bool fits = std::any_of(syntax->begin(), syntax->end(), [&](const SyntaxComponent& component) {
     return matches_component(component, value);

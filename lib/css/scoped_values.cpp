@@ -78,6 +78,24 @@ std::string_view without_vendor_prefix(std::string_view property) {
   return property;
 }
 
+// Most properties hold no names: custom properties and those whose first letter rules them out are
+// passed over before any full comparison.
+bool may_hold_names(std::string_view property) {
+  if (property.empty()) return false;
+  switch (property[0]) {
+    case 'a':
+    case 'c':
+    case 'g':
+    case 'l':
+    case 'v':
+      return true;
+    case '-':
+      return !property.starts_with("--");
+    default:
+      return false;
+  }
+}
+
 class Finder {
  public:
   std::vector<ScopedToken> found;
@@ -86,7 +104,7 @@ class Finder {
 
   // Identifiers other than `keywords` and the CSS-wide ones, at the top level of the value.
   template <std::size_t N>
-  void idents_except(const ValueList& value, const std::array<std::string_view, N>& keywords) {
+  void idents_except(std::span<const Value> value, const std::array<std::string_view, N>& keywords) {
     for (const Value& token : value)
       if (token.kind == ValueKind::Ident && !one_of(keywords, token.text) && !is_css_wide(token.text))
         name(token);
@@ -104,7 +122,7 @@ class Finder {
     }
   }
 
-  void area_strings(const ValueList& value) {
+  void area_strings(std::span<const Value> value) {
     for (const Value& token : value)
       if (token.kind == ValueKind::String) found.push_back({&token, ScopeAs::AreaStrings});
   }
@@ -144,7 +162,7 @@ class Finder {
     }
   }
 
-  void animation(const ValueList& value) {
+  void animation(std::span<const Value> value) {
     const Value* start = value.data();
     const Value* end = value.data() + value.size();
     for (const Value* token = start; token != end; ++token) {
@@ -157,7 +175,7 @@ class Finder {
   }
 
   // container: <names> [ / <type> ]
-  void container(const ValueList& value) {
+  void container(std::span<const Value> value) {
     for (const Value& token : value) {
       if (token.kind == ValueKind::Delim && token.text == "/") return;
       if (token.kind == ValueKind::Ident && !ascii_iequals(token.text, "none") && !is_css_wide(token.text))
@@ -166,7 +184,7 @@ class Finder {
   }
 
   // system: extends <name> (the other systems are keywords)
-  void extended_style(const ValueList& value) {
+  void extended_style(std::span<const Value> value) {
     bool after_extends = false;
     for (const Value& token : value) {
       if (token.kind != ValueKind::Ident) continue;
@@ -178,7 +196,7 @@ class Finder {
     }
   }
 
-  void counter_style_names(const ValueList& value) {
+  void counter_style_names(std::span<const Value> value) {
     for (const Value& token : value)
       if (token.kind == ValueKind::Ident && !is_predefined_counter_style(token.text) &&
           !one_of(std::array<std::string_view, 4>{"none", "inside", "outside", "extends"}, token.text) &&
@@ -193,7 +211,7 @@ bool is_predefined_counter_style(std::string_view name) {
   return one_of(kPredefinedCounterStyles, name);
 }
 
-std::vector<ScopedToken> find_scoped_tokens(std::string_view property, const ValueList& value,
+std::vector<ScopedToken> find_scoped_tokens(std::string_view property, std::span<const Value> value,
                                             bool descriptor_of_counter_style) {
   Finder finder;
   if (descriptor_of_counter_style) {
@@ -201,6 +219,7 @@ std::vector<ScopedToken> find_scoped_tokens(std::string_view property, const Val
     if (property == "system") finder.extended_style(value);
     return std::move(finder.found);
   }
+  if (!may_hold_names(property)) return {};
   std::string_view base = without_vendor_prefix(property);
   if (base == "animation-name") {
     for (const Value& token : value)

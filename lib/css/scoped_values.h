@@ -21,7 +21,7 @@ struct ScopedToken {
 
 // `property` is the lower-cased declaration name; `descriptor_of_counter_style` for the descriptors
 // of an @counter-style rule.
-std::vector<ScopedToken> find_scoped_tokens(std::string_view property, const ValueList& value,
+std::vector<ScopedToken> find_scoped_tokens(std::string_view property, std::span<const Value> value,
                                             bool descriptor_of_counter_style);
 
 // Whether `name` is one of the counter styles that CSS predefines (never scoped).

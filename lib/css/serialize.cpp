@@ -1,10 +1,12 @@
 #include "lib/css/serialize.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace vantle::css {
 
@@ -35,8 +37,17 @@ constexpr std::array<bool, 256> kPlainNameChars = [] {
   return plain;
 }();
 
-bool is_plain_name_char(unsigned char c) {
-  return kPlainNameChars[c];
+// The length of the run of characters at the start of `text` that a name holds unescaped. Names are
+// mostly long plain runs, so the table is read eight characters at a time.
+std::size_t plain_run(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  auto plain = [&](std::size_t at) { return kPlainNameChars[bytes[at]]; };
+  while (i + 8 <= text.size() && (plain(i) & plain(i + 1) & plain(i + 2) & plain(i + 3) & plain(i + 4) &
+                                  plain(i + 5) & plain(i + 6) & plain(i + 7)))
+    i += 8;
+  while (i < text.size() && plain(i)) ++i;
+  return i;
 }
 
 // A unit that would read back as the exponent of the number in front of it.
@@ -45,53 +56,92 @@ bool unit_looks_like_exponent(std::string_view unit) {
   return unit.size() == 1 || unit[1] == '-' || (unit[1] >= '0' && unit[1] <= '9');
 }
 
-// The shortest decimal digits of `value` (positive, finite) that read back as it, and the decimal exponent
-// of the first digit.
-void shortest_digits(float value, std::string& digits, int& exponent) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, result.ptr - buffer);
-  const std::size_t e = text.find('e');
-  digits.clear();
-  for (char c : text.substr(0, e)) {
-    if (c != '.') digits += c;
+// Decimal digits, most significant first, and the decimal exponent of the first digit.
+struct Digits {
+  char text[16];  // a float's shortest form has at most nine
+  int count = 0;
+  int exponent = 0;
+};
+
+// The digits of the whole number `n` (at least 1) with `decimals` of them after the point.
+Digits digits_of(std::uint32_t n, int decimals) {
+  Digits digits;
+  digits.count =
+      static_cast<int>(std::to_chars(digits.text, digits.text + sizeof digits.text, n).ptr - digits.text);
+  digits.exponent = digits.count - 1 - decimals;
+  return digits;
+}
+
+// CSS values are mostly short decimals (0.5, 1.25, 0.875): their shortest digits are the fewest decimals
+// whose nearest value reads back as `value` (positive, finite), which takes a few exact products instead
+// of the general conversion. Gives nothing unless they are at most six digits, with at most six decimals.
+// Every product is exact: 25 significant bits times a power of ten of at most 20.
+std::optional<Digits> short_decimal_digits(float value) {
+  static constexpr double kPowersOfTen[] = {10, 100, 1e3, 1e4, 1e5, 1e6};
+  const double exact = value;
+  // The decimals that read back as `value` lie between the midpoints to its neighbours; a decimal on a
+  // midpoint reads back as the neighbour whose last bit is even.
+  const double low = (exact + std::nextafter(value, 0.0f)) / 2;
+  const double high = (exact + std::nextafter(value, std::numeric_limits<float>::infinity())) / 2;
+  const bool midpoints_read_back = (std::bit_cast<std::uint32_t>(value) & 1) == 0;
+  for (int decimals = 1; decimals <= 6; ++decimals) {
+    const double scale = kPowersOfTen[decimals - 1];
+    const double n = std::round(exact * scale);
+    if (n >= 1e6) return std::nullopt;
+    const double low_scaled = low * scale;
+    const double high_scaled = high * scale;
+    const bool reads_back =
+        (n > low_scaled && n < high_scaled) || (midpoints_read_back && (n == low_scaled || n == high_scaled));
+    if (n >= 1 && reads_back) return digits_of(static_cast<std::uint32_t>(n), decimals);
   }
-  exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  return std::nullopt;
+}
+
+// The shortest decimal digits of `value` (positive, finite) that read back as it.
+Digits shortest_digits(float value) {
+  if (auto digits = short_decimal_digits(value)) return *digits;
+  char buffer[32];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  Digits digits;
+  const char* at = buffer;
+  for (; at != end && *at != 'e'; ++at)
+    if (*at != '.') digits.text[digits.count++] = *at;
+  if (at == end) return digits;
+  ++at;
+  if (*at == '+') ++at;
+  std::from_chars(at, end, digits.exponent);
+  return digits;
 }
 
 // Cuts `digits` to six significant digits, rounding half up on the seventh; a carry out of the first
 // digit raises the exponent.
-void round_to_significant(std::string& digits, int& exponent) {
-  if (digits.size() <= static_cast<std::size_t>(kSignificantDigits)) return;
-  const bool round_up = digits[kSignificantDigits] >= '5';
-  digits.resize(kSignificantDigits);
+void round_to_significant(Digits& digits) {
+  if (digits.count <= kSignificantDigits) return;
+  const bool round_up = digits.text[kSignificantDigits] >= '5';
+  digits.count = kSignificantDigits;
   if (round_up) {
     int i = kSignificantDigits - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    while (i >= 0 && digits.text[i] == '9') digits.text[i--] = '0';
     if (i >= 0) {
-      ++digits[i];
+      ++digits.text[i];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
+      digits.text[0] = '1';  // all nines: 1 followed by zeros, dropped below
+      ++digits.exponent;
     }
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.count > 1 && digits.text[digits.count - 1] == '0') --digits.count;
 }
 
 }  // namespace
 
 void serialize_name(std::string_view value, std::string& out) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char ch = value[i];
+  while (!value.empty()) {
+    const std::size_t run = plain_run(value);
+    out.append(value.data(), run);
+    if (run == value.size()) return;
+    const char ch = value[run];
     const auto c = static_cast<unsigned char>(ch);
-    if (is_plain_name_char(c)) {
-      // Names are mostly plain: their runs are appended whole.
-      std::size_t end = i + 1;
-      while (end < value.size() && is_plain_name_char(static_cast<unsigned char>(value[end]))) ++end;
-      out.append(value, i, end - i);
-      i = end - 1;
-    } else if (c == 0) {
+    if (c == 0) {
       out += kReplacementUtf8;
     } else if (is_control(c)) {
       hex_escape(c, out);
@@ -99,27 +149,21 @@ void serialize_name(std::string_view value, std::string& out) {
       out += '\\';
       out += ch;
     }
+    value.remove_prefix(run + 1);
   }
 }
 
 void serialize_identifier(std::string_view value, std::string& out) {
-  if (value.empty()) return;
-  if (value.starts_with("--")) {
-    out += "--";
-    serialize_name(value.substr(2), out);
-    return;
-  }
   if (value == "-") {
     out += "\\-";
     return;
   }
-  if (value[0] == '-') {
-    out += '-';
-    value.remove_prefix(1);
-  }
-  if (!value.empty() && value[0] >= '0' && value[0] <= '9') {
-    hex_escape(static_cast<unsigned char>(value[0]), out);
-    value.remove_prefix(1);
+  // A digit cannot start an identifier, nor follow its single leading "-" ("--" starts a name).
+  const std::size_t lead = value.starts_with('-') && !value.starts_with("--") ? 1 : 0;
+  if (lead < value.size() && value[lead] >= '0' && value[lead] <= '9') {
+    out.append(value.data(), lead);
+    hex_escape(static_cast<unsigned char>(value[lead]), out);
+    value.remove_prefix(lead + 1);
   }
   serialize_name(value, out);
 }
@@ -172,31 +216,32 @@ void serialize_number(float value, bool is_integer, bool has_sign, std::string& 
     out.append(buffer, end);
   } else {
     if (value < 0) out += '-';
-    std::string digits;
-    int exponent = 0;
-    shortest_digits(std::fabs(value), digits, exponent);
-    const bool plain = exponent >= -6 && exponent < 21;
-    round_to_significant(digits, exponent);
-    const int count = static_cast<int>(digits.size());
+    Digits digits = shortest_digits(std::fabs(value));
+    const bool plain = digits.exponent >= -6 && digits.exponent < 21;
+    round_to_significant(digits);
+    const std::string_view text(digits.text, digits.count);
+    const int count = digits.count;
+    const int exponent = digits.exponent;
     if (!plain) {
-      out += digits[0];
+      out += text[0];
       if (count > 1) {
         out += '.';
-        out.append(digits, 1);
+        out += text.substr(1);
       }
       out += 'e';
-      out += std::to_string(exponent);
+      char buffer[8];
+      out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, exponent).ptr);
     } else if (exponent < 0) {
       out += "0.";
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
+      out += text;
     } else if (count <= exponent + 1) {
-      out += digits;
+      out += text;
       out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
-      out.append(digits, 0, exponent + 1);
+      out += text.substr(0, exponent + 1);
       out += '.';
-      out.append(digits, exponent + 1);
+      out += text.substr(exponent + 1);
     }
   }
   if (!is_integer && std::isfinite(value) && std::trunc(value) == value &&

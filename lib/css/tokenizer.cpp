@@ -47,6 +47,20 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
   for (int c = 1; c < 256; ++c) table[c] = is_name_char(c);
   return table;
 }();
+// Where the run of plain name bytes (or of digits) from `pos` ends. The scans of names and numbers use
+// these instead of loops on the tokenizer's position, which would be written back on every byte.
+std::uint32_t skip_plain_name_bytes(std::string_view source, std::uint32_t pos) {
+  const char* p = source.data() + pos;
+  const char* const end = source.data() + source.size();
+  while (p != end && kPlainNameBytes[static_cast<unsigned char>(*p)]) ++p;
+  return static_cast<std::uint32_t>(p - source.data());
+}
+std::uint32_t skip_digits(std::string_view source, std::uint32_t pos) {
+  const char* p = source.data() + pos;
+  const char* const end = source.data() + source.size();
+  while (p != end && is_digit(*p)) ++p;
+  return static_cast<std::uint32_t>(p - source.data());
+}
 bool is_non_printable(int c) {
   return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -208,16 +222,9 @@ Token Tokenizer::next() {
   return token;
 }
 
-Token Tokenizer::read() {
-  Token token;
-  if (has_peeked_) {
-    token = peeked_;
-    reset(after_peek_);
-  } else {
-    scan(token);
-  }
-  opened_ = TokenKind::EndOfInput;
-  return token;
+void Tokenizer::take_peeked(Token& token) {
+  token = peeked_;
+  reset(after_peek_);
 }
 
 Token Tokenizer::peek() {
@@ -440,19 +447,23 @@ void Tokenizer::scan(Token& token) {
 }
 
 void Tokenizer::scan_whitespace() {
-  while (pos_ < source_.size()) {
-    const char c = source_[pos_];
+  // The position is kept in a local for the loop, as in skip_plain_name_bytes.
+  const std::uint32_t size = static_cast<std::uint32_t>(source_.size());
+  std::uint32_t pos = pos_;
+  while (pos < size) {
+    const char c = source_[pos];
     if (c == ' ' || c == '\t') {
-      ++pos_;
+      ++pos;
     } else if (c == '\n' || c == '\f' || c == '\r') {
-      ++pos_;
-      if (c == '\r' && byte(pos_) == '\n') ++pos_;  // CR LF ends one line
+      ++pos;
+      if (c == '\r' && pos < size && source_[pos] == '\n') ++pos;  // CR LF ends one line
       ++line_;
-      line_start_ = pos_;
+      line_start_ = pos;
     } else {
       break;
     }
   }
+  pos_ = pos;
 }
 
 void Tokenizer::append_escape() {
@@ -481,7 +492,7 @@ void Tokenizer::append_escape() {
 
 std::string_view Tokenizer::scan_name() {
   const std::uint32_t begin = pos_;
-  while (pos_ < source_.size() && kPlainNameBytes[static_cast<unsigned char>(source_[pos_])]) ++pos_;
+  pos_ = skip_plain_name_bytes(source_, pos_);
   const int stop = byte(pos_);
   if (stop != 0 && (stop != '\\' || !valid_escape_at(pos_))) return source_.substr(begin, pos_ - begin);
   // Slow path: escapes and NUL bytes make the value differ from the source text.
@@ -546,18 +557,16 @@ void Tokenizer::scan_numeric(Token& token) {
   const bool negative = byte(pos_) == '-';
   if (token.has_sign) ++pos_;
   const std::uint32_t digits_begin = pos_;
-  while (is_digit(byte(pos_))) ++pos_;
+  pos_ = skip_digits(source_, pos_);
   if (byte(pos_) == '.' && is_digit(byte(pos_ + 1))) {
     token.is_integer = false;
-    pos_ += 2;
-    while (is_digit(byte(pos_))) ++pos_;
+    pos_ = skip_digits(source_, pos_ + 2);
   }
   if (byte(pos_) == 'e' || byte(pos_) == 'E') {
     const std::uint32_t digit_at = (byte(pos_ + 1) == '+' || byte(pos_ + 1) == '-') ? pos_ + 2 : pos_ + 1;
     if (is_digit(byte(digit_at))) {
       token.is_integer = false;
-      pos_ = digit_at;
-      while (is_digit(byte(pos_))) ++pos_;
+      pos_ = skip_digits(source_, digit_at);
     }
   }
   const std::string_view digits = source_.substr(digits_begin, pos_ - digits_begin);

@@ -129,8 +129,17 @@ class Tokenizer {
   Token peek();
   // The next token of the input, comments and white space included, for readers that follow the blocks
   // themselves: close tokens come back as they are, and the block structure of next() is not kept (a
-  // peeked token still comes first). EndOfInput at the end.
-  Token read();
+  // peeked token still comes first). EndOfInput at the end. Inline: readers call it for every token.
+  Token read() {
+    Token token;
+    if (has_peeked_) {
+      take_peeked(token);
+    } else {
+      scan(token);
+    }
+    opened_ = TokenKind::EndOfInput;
+    return token;
+  }
 
   // Right after next() returned a token that opens a block: read that block's contents from now on.
   void enter_block();
@@ -167,6 +176,7 @@ class Tokenizer {
   bool starts_ident_at(std::uint32_t i) const;
   bool starts_number_at(std::uint32_t i) const;
   void scan(Token& token);  // fills a freshly made token
+  void take_peeked(Token& token);
   void skip_block(TokenKind closer);
   void scan_whitespace();  // counts the lines it passes
   void scan_string(Token& token, char quote);

@@ -1,5 +1,6 @@
 #include "lib/css/value_writer.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "lib/css/serialize.h"
@@ -29,7 +30,8 @@ void write_number(const Value& token, std::string& out) {
     out += '+';
   else if (token.int_value == 0 && std::signbit(token.number))
     out += '-';  // "-0"
-  out += std::to_string(token.int_value);
+  char buffer[12];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, token.int_value).ptr);
 }
 
 // Whether `text` ends in a backslash that escapes nothing (a bad URL cut off by the end of the input):

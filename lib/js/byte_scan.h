@@ -51,6 +51,12 @@ constexpr bool is_ascii_identifier_part(unsigned char c) {
 }
 }  // namespace byte_scan_detail
 
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
+}
+
 // Marks (see above) of the bytes of a word that are non-ASCII, LF or CR.
 inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
   using namespace byte_scan_detail;
@@ -58,7 +64,18 @@ inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
 }
 
 // The index of the first byte at or after `i` that is non-ASCII, LF or CR; `size` when there is none.
+// Sixteen bytes a step with SSE2 (comments run for dozens of bytes), a word a step in the rest.
 inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t size) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= size; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    // A byte's high bit: its own when non-ASCII, set by the comparisons for LF and CR.
+    __m128i marks = _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    if (unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(marks)))
+      return i + static_cast<size_t>(std::countr_zero(stops));
+  }
+#endif
   return byte_scan_detail::find_first(text, i, size, line_break_or_non_ascii_marks,
                                       [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
 }
@@ -69,21 +86,22 @@ inline uint64_t json_escape_marks(uint64_t word) {
   return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
 }
 
-// How many of the sixteen bytes at `p` come before the first one that a JSON string must escape (16 when
-// none does).
-inline size_t json_plain_bytes16(const char* p) {
+// Bit n set for byte n of the sixteen at `p` when a JSON string must escape it: control characters, '"',
+// '\\'.
+inline unsigned json_escapes16(const char* p) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   __m128i escaped = _mm_or_si128(
       controls, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-  return static_cast<size_t>(std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(escaped)) | 0x10000u));
+  return static_cast<unsigned>(_mm_movemask_epi8(escaped));
 #else
-  using namespace byte_scan_detail;
-  if (uint64_t marks = json_escape_marks(load(p))) return static_cast<size_t>(std::countr_zero(marks)) / 8;
-  if (uint64_t marks = json_escape_marks(load(p + 8)))
-    return 8 + static_cast<size_t>(std::countr_zero(marks)) / 8;
-  return 16;
+  unsigned escapes = 0;
+  for (unsigned n = 0; n < 16; ++n) {
+    unsigned char c = static_cast<unsigned char>(p[n]);
+    escapes |= unsigned{c < 0x20 || c == '"' || c == '\\'} << n;
+  }
+  return escapes;
 #endif
 }
 

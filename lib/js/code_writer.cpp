@@ -1,22 +1,16 @@
 #include "lib/js/code_writer.h"
 
-#include <algorithm>
+#include "lib/js/output_room.h"
 
 namespace vantle::js {
 
 CodeWriter::CodeWriter(std::optional<std::string_view> source, size_t expected_size) {
-  if (source) {
-    source_positions_.emplace(*source);
-    mappings_.reserve(source->size() / 8 * 5);  // about what real code needs
-  }
+  if (source) mappings_.emplace(*source);
   out_.reserve(expected_size);
 }
 
-// Room is made a step at a time inside the capacity reserved up front (the string doubles past it), so
-// that only the pages about to be written are touched: a large output's estimate stays address space.
 void CodeWriter::grow(size_t n) {
-  constexpr size_t kRoomStep = 64 * 1024;
-  out_.resize(std::max(size_ + n, out_.size() + kRoomStep));
+  grow_output_room(out_, size_ + n);
 }
 
 void CodeWriter::walk_written(std::string_view text) {
@@ -40,14 +34,13 @@ void CodeWriter::newline() {
 
 void CodeWriter::add_mapping(uint32_t source_offset, std::string_view name) {
   last_map_size_ = size();
-  uint32_t name_index = name.empty() ? SourceMapBuilder::no_name : mappings_.name_index(name);
   TextPosition generated = position();
   if (indent_pending_) generated.column = level_;
-  mappings_.add(generated, source_positions_->position(source_offset), name_index);
+  mappings_->add(generated, source_offset, name.size());
 }
 
 SourceMap CodeWriter::take_map(std::string source_name, std::optional<std::string_view> source_content) && {
-  return std::move(mappings_).finish(std::move(source_name), std::move(source_content));
+  return std::move(*mappings_).finish(std::move(source_name), std::move(source_content));
 }
 
 }  // namespace vantle::js

@@ -64,9 +64,10 @@ class CodeWriter {
   bool at_line_start() const { return indent_pending_ || size_ == 0; }
   TextPosition position() const { return {line_, column_}; }
 
-  // Maps the position of the next write to `source_offset`; a non-empty `name` is recorded too.
+  // Maps the position of the next write to `source_offset`; a non-empty `name`, which the source spells at
+  // `source_offset`, is recorded too (as the source's text, so that the map outlives `name`).
   void map(uint32_t source_offset, std::string_view name = {}) {
-    if (!source_positions_) return;
+    if (!mappings_) return;
     // A second unnamed mapping at one output position changes nothing: skip the lookups.
     if (name.empty() && size() == last_map_size_) return;
     add_mapping(source_offset, name);
@@ -167,8 +168,7 @@ class CodeWriter {
   uint32_t line_ = 0;
   uint32_t column_ = 0;
   uint32_t level_ = 0;
-  std::optional<SourcePositions> source_positions_;
-  SourceMapBuilder mappings_;
+  std::optional<SourceMapBuilder> mappings_;
 };
 
 }  // namespace vantle::js

@@ -92,8 +92,9 @@ std::uint64_t load_word(const char* p) {
 }
 
 // The keyword spelled by the `length` bytes at `p`, or Identifier. `readable` bytes may be read from `p`
-// (at least `length`), which lets short names be loaded as one word.
-TokenKind keyword_kind(const char* p, std::size_t length, std::size_t readable) {
+// (at least `length`), which lets short names be loaded as one word. Inline: it runs for every name.
+[[gnu::always_inline]] inline TokenKind keyword_kind(const char* p, std::size_t length,
+                                                     std::size_t readable) {
   if (length < kShortestKeyword || length > kLongestKeyword) return TokenKind::Identifier;
   std::uint64_t head;
   if (length >= 8) {
@@ -286,6 +287,8 @@ Lexer::~Lexer() {
 }
 
 void Lexer::restore(const State& state) {
+  // After a syntax error the lexer stays at the end (see scan_next).
+  if (diagnostics_.fatal) return;
   has_peeked_ = false;
   pos_ = state.pos;
   comments_.resize(state.comment_count);
@@ -306,14 +309,11 @@ char32_t Lexer::decode_at(std::uint32_t pos, std::uint32_t& length) const {
   return c;
 }
 
+// A syntax error leaves pos_ at the end of the source, and restore() keeps it there, so that from then on
+// every token is end-of-file without a check here.
 void Lexer::scan_next() {
-  if (diagnostics_.fatal) {
-    token_.kind = TokenKind::EndOfFile;
-    return;
-  }
-  newline_ = false;
-  skip_trivia();
-  scan_token();
+  token_.flags = 0;  // trivia skipping sets kNewlineBefore
+  scan_token(skip_trivia(pos_));
 }
 
 const Token& Lexer::scan_peeked() {
@@ -324,9 +324,10 @@ const Token& Lexer::scan_peeked() {
   peeked_ = token_;
   peeked_pos_ = pos_;
   token_ = current;
-  pos_ = pos;
   has_peeked_ = !diagnostics_.fatal;
-  return has_peeked_ ? peeked_ : token_;
+  if (!has_peeked_) return token_;  // pos_ stays at the end
+  pos_ = pos;
+  return peeked_;
 }
 
 bool Lexer::skip_line_comment(std::uint32_t from) {
@@ -366,15 +367,15 @@ void Lexer::skip_block_comment() {
     ++p;
   }
   pos_ = p + 1;
-  if (!newline_) newline_ = has_line_terminator(start + 2, p - 1);
+  if (!(token_.flags & kNewlineBefore) && has_line_terminator(start + 2, p - 1))
+    token_.flags = kNewlineBefore;
   comments_.push_back(Comment{CommentKind::Block, start, pos_});
 }
 
-[[gnu::always_inline]] inline void Lexer::skip_trivia() {
+[[gnu::always_inline]] inline std::uint32_t Lexer::skip_trivia(std::uint32_t p) {
   // Blanks and line breaks, the most common trivia, are skipped in a local loop; the rest goes one item
   // at a time through skip_other_trivia().
   const char* text = source_.data();
-  std::uint32_t p = pos_;
   while (p < size_) {
     unsigned char c = static_cast<unsigned char>(text[p]);
     if (c == ' ') {
@@ -385,7 +386,7 @@ void Lexer::skip_block_comment() {
     }
     if (!(kCharClasses[c] & kTrivia)) break;
     if (c == '\n' || c == '\r') {
-      newline_ = true;
+      token_.flags = kNewlineBefore;
       ++p;
       continue;
     }
@@ -400,10 +401,10 @@ void Lexer::skip_block_comment() {
       continue;
     }
     pos_ = p;
-    if (!skip_other_trivia() || diagnostics_.fatal) return;
+    if (!skip_other_trivia() || diagnostics_.fatal) return pos_;
     p = pos_;
   }
-  pos_ = p;
+  return p;
 }
 
 bool Lexer::skip_other_trivia() {
@@ -421,7 +422,9 @@ bool Lexer::skip_other_trivia() {
         return skip_line_comment(pos_ + 4);
       return false;
     case '-':
-      if (html_comments_ && (newline_ || first_token_) && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
+      // Also before the first token, which is when the current one still ends at 0.
+      if (html_comments_ && ((token_.flags & kNewlineBefore) || token_.end == 0) && at(pos_ + 1) == '-' &&
+          at(pos_ + 2) == '>')
         return skip_line_comment(pos_ + 3);
       return false;
     default: {
@@ -429,7 +432,7 @@ bool Lexer::skip_other_trivia() {
       std::uint32_t length;
       char32_t cp = decode_at(pos_, length);
       if (cp == 0x2028 || cp == 0x2029) {
-        newline_ = true;
+        token_.flags = kNewlineBefore;
       } else if (!is_unicode_space(cp)) {
         return false;
       }
@@ -445,17 +448,17 @@ bool Lexer::skip_other_trivia() {
   token_.end = pos_;
 }
 
-[[gnu::always_inline]] inline void Lexer::scan_token() {
-  first_token_ = false;
-  token_.start = pos_;
-  token_.flags = newline_ ? kNewlineBefore : 0;
-  if (pos_ >= size_) {
+[[gnu::always_inline]] inline void Lexer::scan_token(std::uint32_t p) {
+  // The byte is read before the stores below, which it could alias, so that it stays in a register.
+  unsigned char c = p < size_ ? static_cast<unsigned char>(source_[p]) : 0;
+  pos_ = p;
+  token_.start = p;
+  if (p >= size_) {
     token_.kind = TokenKind::EndOfFile;
-    token_.end = pos_;
+    token_.end = p;
     return;
   }
-  unsigned char c = static_cast<unsigned char>(source_[pos_]);
-  if (kCharClasses[c] & kIdStart) return scan_identifier(pos_);  // the most common token
+  if (kCharClasses[c] & kIdStart) return scan_identifier(p);  // the most common token
   // One-byte punctuators first: they need no look at the bytes after them.
   switch (c) {
     case '{':
@@ -1197,12 +1200,11 @@ void Lexer::next_jsx_attribute_value() {
     token_.kind = TokenKind::EndOfFile;
     return;
   }
-  newline_ = false;
-  skip_trivia();
+  token_.flags = 0;
+  pos_ = skip_trivia(pos_);
   unsigned char c = at(pos_);
-  if (c != '"' && c != '\'') return scan_token();
+  if (c != '"' && c != '\'') return scan_token(pos_);
   token_.start = pos_;
-  token_.flags = newline_ ? kNewlineBefore : 0;
   rescan_jsx_string();
 }
 

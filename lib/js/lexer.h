@@ -96,14 +96,14 @@ class Lexer {
   void extend_dashed_name();   // extend_jsx_identifier() past the first "-"
   unsigned char at(std::uint32_t i) const { return i < size_ ? static_cast<unsigned char>(source_[i]) : 0; }
   void fail(std::uint32_t offset, std::string_view message);
-  void skip_trivia();
+  std::uint32_t skip_trivia(std::uint32_t from);  // the start of the token after the trivia at `from`
   // Skips the comment or Unicode space or line separator at pos_; false when a token starts there.
   bool skip_other_trivia();
   bool skip_line_comment(std::uint32_t from);
   void skip_block_comment();
   // Whether source[from, to) holds a line terminator (LF, CR, LS or PS).
   bool has_line_terminator(std::uint32_t from, std::uint32_t to) const;
-  void scan_token();
+  void scan_token(std::uint32_t start);
   void scan_identifier(std::uint32_t start);
   void scan_identifier_slow(std::uint32_t start, std::uint32_t resume);
   void scan_private_identifier();
@@ -130,8 +130,6 @@ class Lexer {
   bool html_comments_;
   std::uint32_t pos_ = 0;
   Token token_;
-  bool newline_ = false;
-  bool first_token_ = true;  // no token scanned yet (`-->` may start a comment)
   std::string_view hashbang_;
   std::vector<Comment> comments_;
   std::string buffer_;

@@ -1,5 +1,6 @@
 // Expressions: operators, calls and members, primaries, literals, arrows.
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "lib/js/parser_impl.h"
@@ -78,92 +79,43 @@ BinaryOperator binary_operator(TokenKind k) {
   }
 }
 
+// The assignment operator of each token from `=` to `??=`, in the order of TokenKind.
+constexpr AssignmentOperator kAssignmentOperators[] = {
+    AssignmentOperator::Assign,      AssignmentOperator::Addition,
+    AssignmentOperator::Subtraction, AssignmentOperator::Multiplication,
+    AssignmentOperator::Division,    AssignmentOperator::Remainder,
+    AssignmentOperator::Exponential, AssignmentOperator::ShiftLeft,
+    AssignmentOperator::ShiftRight,  AssignmentOperator::ShiftRightZeroFill,
+    AssignmentOperator::BitwiseAnd,  AssignmentOperator::BitwiseOr,
+    AssignmentOperator::BitwiseXor,  AssignmentOperator::LogicalAnd,
+    AssignmentOperator::LogicalOr,   AssignmentOperator::LogicalNullish,
+};
+static_assert(static_cast<unsigned>(TokenKind::Question2Eq) - static_cast<unsigned>(TokenKind::Eq) + 1 ==
+              std::size(kAssignmentOperators));
+
 bool assignment_operator(TokenKind k, AssignmentOperator& op) {
-  switch (k) {
-    case TokenKind::Eq:
-      op = AssignmentOperator::Assign;
-      return true;
-    case TokenKind::PlusEq:
-      op = AssignmentOperator::Addition;
-      return true;
-    case TokenKind::MinusEq:
-      op = AssignmentOperator::Subtraction;
-      return true;
-    case TokenKind::StarEq:
-      op = AssignmentOperator::Multiplication;
-      return true;
-    case TokenKind::SlashEq:
-      op = AssignmentOperator::Division;
-      return true;
-    case TokenKind::PercentEq:
-      op = AssignmentOperator::Remainder;
-      return true;
-    case TokenKind::Star2Eq:
-      op = AssignmentOperator::Exponential;
-      return true;
-    case TokenKind::ShiftLeftEq:
-      op = AssignmentOperator::ShiftLeft;
-      return true;
-    case TokenKind::ShiftRightEq:
-      op = AssignmentOperator::ShiftRight;
-      return true;
-    case TokenKind::ShiftRight3Eq:
-      op = AssignmentOperator::ShiftRightZeroFill;
-      return true;
-    case TokenKind::PipeEq:
-      op = AssignmentOperator::BitwiseOr;
-      return true;
-    case TokenKind::CaretEq:
-      op = AssignmentOperator::BitwiseXor;
-      return true;
-    case TokenKind::AmpEq:
-      op = AssignmentOperator::BitwiseAnd;
-      return true;
-    case TokenKind::Pipe2Eq:
-      op = AssignmentOperator::LogicalOr;
-      return true;
-    case TokenKind::Amp2Eq:
-      op = AssignmentOperator::LogicalAnd;
-      return true;
-    case TokenKind::Question2Eq:
-      op = AssignmentOperator::LogicalNullish;
-      return true;
-    default:
-      return false;
-  }
+  unsigned i = static_cast<unsigned>(k) - static_cast<unsigned>(TokenKind::Eq);
+  if (i >= std::size(kAssignmentOperators)) return false;
+  op = kAssignmentOperators[i];
+  return true;
 }
 
 // The tokens that may end an operand right after a name or literal: no member access, call, postfix or
 // binary operator, conditional or assignment continues it.
-constexpr std::uint64_t operand_end_mask() {
-  std::uint64_t mask = 0;
-  for (TokenKind k : {TokenKind::EndOfFile, TokenKind::Comma, TokenKind::RParen, TokenKind::Semicolon,
-                      TokenKind::RBracket, TokenKind::RBrace, TokenKind::Colon}) {
-    mask |= std::uint64_t{1} << static_cast<unsigned>(k);
-  }
-  return mask;
-}
-static_assert(static_cast<unsigned>(TokenKind::Colon) < 64, "the operand ends fit in a mask");
-
-bool ends_operand(TokenKind k) {
-  return static_cast<unsigned>(k) < 64 && (operand_end_mask() >> static_cast<unsigned>(k)) & 1;
-}
+constexpr TokenSet kOperandEnds = {TokenKind::EndOfFile, TokenKind::Comma,    TokenKind::RParen,
+                                   TokenKind::Semicolon, TokenKind::RBracket, TokenKind::RBrace,
+                                   TokenKind::Colon};
 
 // Tokens that parse_primary takes as a whole primary expression (no prefix operator applies).
-bool starts_plain_primary(TokenKind k) {
-  switch (k) {
-    case TokenKind::Identifier:
-    case TokenKind::String:
-    case TokenKind::Number:
-    case TokenKind::This:
-    case TokenKind::True:
-    case TokenKind::False:
-    case TokenKind::Null:
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr TokenSet kPlainPrimaryStarts = {TokenKind::Identifier, TokenKind::String, TokenKind::Number,
+                                          TokenKind::This,       TokenKind::True,   TokenKind::False,
+                                          TokenKind::Null};
+
+// Tokens that may continue a member, call or tagged-template chain.
+constexpr TokenSet kChainContinues = {
+    TokenKind::Dot,          TokenKind::QuestionDot, TokenKind::LBracket,
+    TokenKind::Bang,         TokenKind::LParen,      TokenKind::NoSubstitutionTemplate,
+    TokenKind::TemplateHead, TokenKind::Less,        TokenKind::ShiftLeft};
 
 Node* skip_parens(Node* n) {
   while (n->kind == NodeKind::ParenthesizedExpression) n = n->as<ParenthesizedExpression>()->expression;
@@ -209,7 +161,7 @@ Node* Parser::parse_assignment() {
 
   if (at(TokenKind::Yield) && has(kYield) && !tok().escaped()) {
     result = parse_yield();
-  } else if (Node* arrow = try_parse_arrow(consequent)) {
+  } else if (Node* arrow = arrow_may_start() ? try_parse_arrow(consequent) : nullptr) {
     result = arrow;
   } else if (!failed()) {
     Node* left = parse_conditional_expression();
@@ -345,11 +297,11 @@ Node* Parser::parse_binary(int min_precedence, Node* left, SourceOffset s) {
 }
 
 Node* Parser::parse_operand() {
-  if (!starts_plain_primary(kind())) return parse_unary();
+  if (!kPlainPrimaryStarts.contains(kind())) return parse_unary();
   // A name or literal: most operands end right after it, and none has a prefix operator to look for.
   SourceOffset s = start();
   Node* primary = parse_primary();
-  if (failed() || ends_operand(kind())) return primary;
+  if (failed() || kOperandEnds.contains(kind())) return primary;
   return parse_postfix_update(parse_member_and_calls(primary, s, false), s);
 }
 
@@ -471,13 +423,11 @@ void Parser::parse_arguments(NodeList<Node>& out) {
 
 Node* Parser::parse_member_and_calls(Node* expression, SourceOffset s, bool no_call) {
   bool in_chain = false;
-  int depth = 0;
   for (;;) {
     if (failed()) break;
-    if (++depth > kMaxNestingDepth * 64) {
-      // A chain this long is fine; the guard only stops runaway loops on garbage.
-    }
     TokenKind k = kind();
+    // Most chains end at a token that can continue none (checked one by one below).
+    if (!kChainContinues.contains(k)) break;
     if (k == TokenKind::Dot) {
       next();
       auto* m = make<MemberExpression>(NodeKind::MemberExpression, s);

@@ -398,7 +398,6 @@ Node* Parser::try_parse_arrow(bool conditional_consequent) {
     return parse_arrow_body(head);
   }
   if (!at_identifier() && !(tok().flags & kEscapedKeyword)) return nullptr;
-  if (k != TokenKind::Async && !lexer_.arrow_may_follow()) return nullptr;
   bool next_newline;
   TokenKind next_kind = peek_kind_on_line(next_newline);
   if (next_kind == TokenKind::Arrow) {

@@ -244,7 +244,13 @@ class Parser {
   Node* parse_primary();
   Node* parse_paren_expression();
   Node* parse_conditional_expression();
-  Node* try_parse_arrow(bool conditional_consequent);
+  Node* try_parse_arrow(bool conditional_consequent);  // where arrow_may_start()
+  // False where no arrow function can start: most operands, which then skip try_parse_arrow().
+  bool arrow_may_start() const {
+    TokenKind k = kind();
+    if (k == TokenKind::LParen || k == TokenKind::Less || k == TokenKind::Async) return true;
+    return is_identifier_name(k) && lexer_.arrow_may_follow();
+  }
   Node* parse_arrow_body(ArrowFunctionExpression* arrow);
   ArrowFunctionExpression* parse_arrow_head(SourceOffset start, bool async);
   int paren_arrow_lookahead();  // 1 arrow, 0 not, -1 unknown

@@ -31,7 +31,7 @@ PrintResult print_program(const Program& program, std::string_view source, const
 // the map's JSON text is made (the two together are the largest part of a big file's peak memory).
 struct PrintedProgram {
   std::string code;
-  std::optional<SourceMap> source_map;  // when asked for; its sourcesContent refers to `source`
+  std::optional<SourceMap> source_map;  // when asked for; its names and sourcesContent refer to `source`
   bool too_deep = false;                // as in PrintResult
 };
 PrintedProgram print_program_with_map(const Program& program, std::string_view source,

@@ -92,6 +92,9 @@ class ScopeAnalysis {
  public:
   // Analyses the whole program. Only the identifiers' `symbol_id` and `reference_id` are written.
   explicit ScopeAnalysis(Program& program);
+  ~ScopeAnalysis();
+  ScopeAnalysis(const ScopeAnalysis&) = delete;
+  ScopeAnalysis& operator=(const ScopeAnalysis&) = delete;
 
   std::optional<SymbolIndex> symbol_of(const BindingIdentifier* id) const {
     if (id == nullptr || id->symbol_id >= symbols_.size()) return std::nullopt;

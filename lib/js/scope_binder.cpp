@@ -6,6 +6,7 @@
 #include "lib/js/scope.h"
 #include "lib/js/scope_tables.h"
 #include "lib/js/visitor.h"
+#include "lib/util/thread_spare.h"
 
 namespace vantle::js {
 
@@ -67,9 +68,20 @@ bool is_instantiated(const Node* body) {
 
 }  // namespace
 
-class ScopeBinder : public Visitor {
+class ScopeBinder : public Visitor<ScopeBinder> {
  public:
-  explicit ScopeBinder(ScopeAnalysis& out) : out_(out) {}
+  explicit ScopeBinder(ScopeAnalysis& out)
+      : out_(out),
+        open_(util::take_thread_spare<ScopeBinder, std::vector<OpenScope>>()),
+        pending_(util::take_thread_spare<ScopeBinder, std::vector<Pending>>()),
+        declared_names_(util::take_thread_spare<ScopeBinder, std::vector<std::uint64_t>>()),
+        pattern_stack_(util::take_thread_spare<ScopeBinder, std::vector<Node*>>()) {}
+  ~ScopeBinder() {
+    util::give_back_thread_spare<ScopeBinder>(std::move(open_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(pending_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(declared_names_));
+    util::give_back_thread_spare<ScopeBinder>(std::move(pattern_stack_));
+  }
 
   void run(Program& program) {
     // Sized from what large real files hold per byte of source; the small stacks from typical nesting.
@@ -78,7 +90,7 @@ class ScopeBinder : public Visitor {
     out_.symbols_.reserve(bytes / 64);
     out_.scopes_.reserve(bytes / 128);
     declared_names_.reserve(bytes / 128);
-    bindings_.reserve(bytes / 64);
+    bindings_.reset(bytes / 64);
     pending_.reserve(1024);
     open_.reserve(32);
     pattern_stack_.reserve(16);
@@ -88,58 +100,58 @@ class ScopeBinder : public Visitor {
 
   // Scopes
 
-  void visit_program(Program& node) override {
+  void visit_program(Program& node) {
     open(ScopeKind::Module, node);
     walk_program(node);
     close();
   }
 
-  void visit_block_statement(BlockStatement& node) override {
+  void visit_block_statement(BlockStatement& node) {
     open(ScopeKind::Block, node);
     walk_block_statement(node);
     close();
   }
 
-  void visit_static_block(StaticBlock& node) override {
+  void visit_static_block(StaticBlock& node) {
     open(ScopeKind::StaticBlock, node);
     walk_static_block(node);
     close();
   }
 
-  void visit_switch_statement(SwitchStatement& node) override {
+  void visit_switch_statement(SwitchStatement& node) {
     walk_expression(node.discriminant);
     open(ScopeKind::Block, node);
     visit_all(node.cases);
     close();
   }
 
-  void visit_catch_clause(CatchClause& node) override {
+  void visit_catch_clause(CatchClause& node) {
     open(ScopeKind::Catch, node);
     declare_pattern(current(), node.param, kSymbolValue);
     walk_catch_clause(node);
     close();
   }
 
-  void visit_for_statement(ForStatement& node) override {
+  void visit_for_statement(ForStatement& node) {
     with_for_scope(node, node.init, [&] { walk_for_statement(node); });
   }
-  void visit_for_in_statement(ForInStatement& node) override {
+  void visit_for_in_statement(ForInStatement& node) {
     with_for_scope(node, node.left, [&] { walk_for_in_statement(node); });
   }
-  void visit_for_of_statement(ForOfStatement& node) override {
+  void visit_for_of_statement(ForOfStatement& node) {
     with_for_scope(node, node.left, [&] { walk_for_of_statement(node); });
   }
 
   // Declarations
 
-  void visit_variable_declaration(VariableDeclaration& node) override {
+  void visit_variable_declaration(VariableDeclaration& node) {
     std::uint32_t target = node.declaration_kind == VariableKind::Var ? var_scope() : current();
     for (VariableDeclarator* declarator : node.declarations)
       declare_pattern(target, declarator->id, kSymbolValue);
     walk_variable_declaration(node);
   }
 
-  void visit_function(Function& node) override {
+  void visit_function(Function& node) {
     bool expression = node.kind == NodeKind::FunctionExpression;
     if (node.id != nullptr && !expression) declare(current(), node.id, kSymbolValue);
     if (node.id != nullptr && expression) {
@@ -152,13 +164,13 @@ class ScopeBinder : public Visitor {
     if (node.id != nullptr && expression) close();
   }
 
-  void visit_arrow_function(ArrowFunctionExpression& node) override {
+  void visit_arrow_function(ArrowFunctionExpression& node) {
     open_function(node, node.body != nullptr ? node.body->start : node.end, node.params);
     walk_arrow_function(node);
     close();
   }
 
-  void visit_class(Class& node) override {
+  void visit_class(Class& node) {
     bool expression = node.kind == NodeKind::ClassExpression;
     if (node.id != nullptr && !expression) declare(current(), node.id, kSymbolValue | kSymbolType);
     open(ScopeKind::Class, node);
@@ -167,7 +179,7 @@ class ScopeBinder : public Visitor {
     close();
   }
 
-  void visit_import_declaration(ImportDeclaration& node) override {
+  void visit_import_declaration(ImportDeclaration& node) {
     bool all_types = node.import_kind == ImportExportKind::Type;
     for (Node* specifier : node.specifiers) {
       BindingIdentifier* local = nullptr;
@@ -188,7 +200,7 @@ class ScopeBinder : public Visitor {
     walk_import_declaration(node);
   }
 
-  void visit_ts_import_equals_declaration(TSImportEqualsDeclaration& node) override {
+  void visit_ts_import_equals_declaration(TSImportEqualsDeclaration& node) {
     bool type_only = node.import_kind == ImportExportKind::Type;
     if (node.id != nullptr) declare(current(), node.id, type_only ? kTypeOnlyImportFlags : kImportFlags);
     visit_node(node.id);
@@ -199,22 +211,22 @@ class ScopeBinder : public Visitor {
       reference_entity(target, kMeanValue | kMeanNamespace, kMeanValue | kMeanNamespace);
   }
 
-  void visit_ts_type_alias_declaration(TSTypeAliasDeclaration& node) override {
+  void visit_ts_type_alias_declaration(TSTypeAliasDeclaration& node) {
     if (node.id != nullptr) declare(current(), node.id, kSymbolType);
     with_type_parameter_scope(node, node.type_parameters, [&] { walk_ts_type_alias_declaration(node); });
   }
 
-  void visit_ts_interface_declaration(TSInterfaceDeclaration& node) override {
+  void visit_ts_interface_declaration(TSInterfaceDeclaration& node) {
     if (node.id != nullptr) declare(current(), node.id, kSymbolType);
     with_type_parameter_scope(node, node.type_parameters, [&] { walk_ts_interface_declaration(node); });
   }
 
-  void visit_ts_type_parameter(TSTypeParameter& node) override {
+  void visit_ts_type_parameter(TSTypeParameter& node) {
     if (node.name != nullptr) declare(current(), node.name, kSymbolType);
     walk_ts_type_parameter(node);
   }
 
-  void visit_ts_enum_declaration(TSEnumDeclaration& node) override {
+  void visit_ts_enum_declaration(TSEnumDeclaration& node) {
     if (node.id != nullptr) declare(current(), node.id, kSymbolValue | kSymbolType | kSymbolNamespace);
     visit_node(node.id);
     open(ScopeKind::Enum, node);
@@ -230,7 +242,7 @@ class ScopeBinder : public Visitor {
     close();
   }
 
-  void visit_ts_module_declaration(TSModuleDeclaration& node) override {
+  void visit_ts_module_declaration(TSModuleDeclaration& node) {
     if (node.id != nullptr && node.id->kind == NodeKind::BindingIdentifier &&
         node.module_kind != TSModuleKind::Global) {
       std::uint8_t flags = kSymbolType | kSymbolNamespace | (is_instantiated(node.body) ? kSymbolValue : 0);
@@ -244,13 +256,13 @@ class ScopeBinder : public Visitor {
 
   // Type scopes
 
-  void visit_ts_function_type(TSFunctionType& node) override {
+  void visit_ts_function_type(TSFunctionType& node) {
     with_signature_scope(node, node.params, [&] { walk_ts_function_type(node); });
   }
-  void visit_ts_call_signature(TSCallSignatureDeclaration& node) override {
+  void visit_ts_call_signature(TSCallSignatureDeclaration& node) {
     with_signature_scope(node, node.params, [&] { walk_ts_call_signature(node); });
   }
-  void visit_ts_method_signature(TSMethodSignature& node) override {
+  void visit_ts_method_signature(TSMethodSignature& node) {
     if (node.computed) walk_expression(node.key);
     with_signature_scope(node, node.params, [&] {
       visit_node(node.type_parameters);
@@ -260,14 +272,14 @@ class ScopeBinder : public Visitor {
     });
   }
 
-  void visit_ts_mapped_type(TSMappedType& node) override {
+  void visit_ts_mapped_type(TSMappedType& node) {
     open(ScopeKind::MappedType, node);
     walk_ts_mapped_type(node);
     close();
   }
 
   // `infer U` in the extends clause is visible in the true branch, not in the false one.
-  void visit_ts_conditional_type(TSConditionalType& node) override {
+  void visit_ts_conditional_type(TSConditionalType& node) {
     open(ScopeKind::ConditionalType, node);
     visit_node(node.check_type);
     visit_node(node.extends_type);
@@ -276,7 +288,7 @@ class ScopeBinder : public Visitor {
     visit_node(node.false_type);
   }
 
-  void visit_ts_infer_type(TSInferType& node) override {
+  void visit_ts_infer_type(TSInferType& node) {
     TSTypeParameter* parameter = node.type_parameter;
     if (parameter == nullptr) return;
     if (parameter->name != nullptr) declare(infer_scope(), parameter->name, kSymbolType);
@@ -285,23 +297,23 @@ class ScopeBinder : public Visitor {
 
   // References
 
-  void visit_identifier_reference(IdentifierReference& node) override { reference(node, kMeanValue); }
+  void visit_identifier_reference(IdentifierReference& node) { reference(node, kMeanValue); }
 
-  void visit_ts_type_reference(TSTypeReference& node) override {
+  void visit_ts_type_reference(TSTypeReference& node) {
     reference_entity(node.type_name, kMeanType, kMeanNamespace);
     visit_node(node.type_arguments);
   }
 
-  void visit_ts_heritage(TSHeritage& node) override {
+  void visit_ts_heritage(TSHeritage& node) {
     reference_entity(node.expression, kMeanType, kMeanNamespace);
     visit_node(node.type_arguments);
   }
 
-  void visit_ts_qualified_name(TSQualifiedName& node) override {
+  void visit_ts_qualified_name(TSQualifiedName& node) {
     reference_entity(&node, kMeanNamespace, kMeanNamespace);
   }
 
-  void visit_ts_type_query(TSTypeQuery& node) override {
+  void visit_ts_type_query(TSTypeQuery& node) {
     if (node.expr_name != nullptr && node.expr_name->kind == NodeKind::TSImportType)
       visit_node(node.expr_name);
     else
@@ -309,13 +321,13 @@ class ScopeBinder : public Visitor {
     visit_node(node.type_arguments);
   }
 
-  void visit_ts_type_predicate(TSTypePredicate& node) override {
+  void visit_ts_type_predicate(TSTypePredicate& node) {
     if (node.parameter_name != nullptr && node.parameter_name->kind == NodeKind::IdentifierName)
       queue_reference(*node.parameter_name, node.parameter_name->as<IdentifierName>()->name, kMeanValue);
     visit_node(node.type_annotation);
   }
 
-  void visit_export_named_declaration(ExportNamedDeclaration& node) override {
+  void visit_export_named_declaration(ExportNamedDeclaration& node) {
     walk_statement(node.declaration);
     if (node.source != nullptr) return;  // a re-export names nothing of this module
     for (Node* specifier : node.specifiers) {
@@ -328,15 +340,15 @@ class ScopeBinder : public Visitor {
     }
   }
 
-  void visit_export_default_declaration(ExportDefaultDeclaration& node) override {
+  void visit_export_default_declaration(ExportDefaultDeclaration& node) {
     if (!export_identifier(node.declaration)) walk_export_default_declaration(node);
   }
 
-  void visit_ts_export_assignment(TSExportAssignment& node) override {
+  void visit_ts_export_assignment(TSExportAssignment& node) {
     if (!export_identifier(node.expression)) walk_ts_export_assignment(node);
   }
 
-  void visit_jsx_opening_element(JSXOpeningElement& node) override {
+  void visit_jsx_opening_element(JSXOpeningElement& node) {
     Node* name = node.name;
     while (name != nullptr && name->kind == NodeKind::JSXMemberExpression)
       name = name->as<JSXMemberExpression>()->object;
@@ -564,8 +576,18 @@ class ScopeBinder : public Visitor {
   std::vector<Node*> pattern_stack_;
 };
 
-ScopeAnalysis::ScopeAnalysis(Program& program) {
+// The tables' storage goes from one analysis to the next on a thread, as the binder's does.
+ScopeAnalysis::ScopeAnalysis(Program& program)
+    : symbols_(util::take_thread_spare<ScopeAnalysis, std::vector<Symbol>>()),
+      scopes_(util::take_thread_spare<ScopeAnalysis, std::vector<Scope>>()),
+      references_(util::take_thread_spare<ScopeAnalysis, std::vector<Reference>>()) {
   ScopeBinder(*this).run(program);
+}
+
+ScopeAnalysis::~ScopeAnalysis() {
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(symbols_));
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(scopes_));
+  util::give_back_thread_spare<ScopeAnalysis>(std::move(references_));
 }
 
 }  // namespace vantle::js

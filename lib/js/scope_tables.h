@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/util/thread_spare.h"
+
 namespace vantle::js::scope_detail {
 
 inline uint64_t load_bytes(const char* p, size_t n) {
@@ -67,10 +69,20 @@ inline constexpr uint32_t kNone = UINT32_MAX;
 // scope and name.
 class BindingTable {
  public:
-  void reserve(size_t count) {
+  // The storage of the thread's previous table is reused: most files are small, and a table allocated
+  // afresh per file cost more than filling it.
+  BindingTable() : entries_(util::take_thread_spare<BindingTable, std::vector<Entry>>()) {}
+  ~BindingTable() { util::give_back_thread_spare<BindingTable>(std::move(entries_)); }
+  BindingTable(const BindingTable&) = delete;
+  BindingTable& operator=(const BindingTable&) = delete;
+
+  // Empties the table, sized for `count` bindings.
+  void reset(size_t count) {
     size_t capacity = 64;
     while (capacity < count * 2) capacity *= 2;
-    if (capacity > entries_.size()) rehash(capacity);
+    entries_.assign(capacity, Entry{});
+    mask_ = capacity - 1;
+    size_ = 0;
   }
 
   template <class IsKey>

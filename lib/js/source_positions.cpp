@@ -88,10 +88,11 @@ bool TextWalk::walk_slowly(std::string_view text, size_t end) {
 
 SourcePositions::SourcePositions(std::string_view text) : text_(text) {
   // Written through a pointer, with room for a step's line starts kept ahead.
-  std::vector<uint32_t>& starts = line_starts_;
-  starts.resize(text.size() / 32 + 18);
-  uint32_t* out = starts.data() + 1;  // the first line starts at 0
-  uint32_t* out_end = starts.data() + starts.size() - 17;
+  auto& starts = line_starts_;
+  starts.resize(text.size() / 32 + 34);
+  starts[0] = 0;  // the first line's start
+  uint32_t* out = starts.data() + 1;
+  uint32_t* out_end = starts.data() + starts.size() - 33;
   auto line_now = [&] { return static_cast<uint32_t>(out - starts.data() - 1); };
   auto mark_non_ascii = [&] {
     if (non_ascii_lines_.empty() || non_ascii_lines_.back() != line_now())
@@ -105,17 +106,18 @@ SourcePositions::SourcePositions(std::string_view text) : text_(text) {
       size_t used = out - starts.data();
       starts.resize(starts.size() * 2);
       out = starts.data() + used;
-      out_end = starts.data() + starts.size() - 17;
+      out_end = starts.data() + starts.size() - 33;
     }
-    // Sixteen bytes a step up to a CR or a non-ASCII byte, then that byte alone: every line feed starts a
-    // line. The last bytes are looked at through a copy padded with plain bytes.
-    if (size - i >= 16) {
-      LineStops stops = line_stops16(data + i);
-      if (stops.others == 0) {
-        for (unsigned feeds = stops.line_feeds; feeds != 0; feeds &= feeds - 1) {
+    // Thirty-two bytes a step up to a CR or a non-ASCII byte, then up to sixteen before it, then that byte
+    // alone: every line feed starts a line. The last bytes are looked at through a copy padded with plain
+    // bytes.
+    if (size - i >= 32) {
+      LineStops first = line_stops16(data + i), second = line_stops16(data + i + 16);
+      if ((first.others | second.others) == 0) {
+        for (uint32_t feeds = first.line_feeds | second.line_feeds << 16; feeds != 0; feeds &= feeds - 1) {
           *out++ = static_cast<uint32_t>(i + std::countr_zero(feeds) + 1);
         }
-        i += 16;
+        i += 32;
         continue;
       }
     }

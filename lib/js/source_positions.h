@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/js/byte_scan.h"
+#include "lib/js/output_room.h"
 
 namespace vantle::js {
 
@@ -107,6 +108,10 @@ class SourcePositions {
  public:
   explicit SourcePositions(std::string_view text);
 
+  // The `length` bytes of the text at `offset` (fewer at its end).
+  std::string_view text(uint32_t offset, size_t length) const {
+    return text_.substr(std::min<size_t>(offset, text_.size()), length);
+  }
   // `offset` is clamped to the text's length.
   TextPosition position(uint32_t offset) {
     offset = std::min(offset, static_cast<uint32_t>(text_.size()));
@@ -120,9 +125,9 @@ class SourcePositions {
   uint32_t non_ascii_column(uint32_t offset);
 
   std::string_view text_;
-  std::vector<uint32_t> line_starts_;      // and one past the text's end
-  std::vector<uint32_t> non_ascii_lines_;  // ascending
-  uint32_t next_non_ascii_ = 0;            // the first of them not before the previous lookup's line
+  std::vector<uint32_t, UnsetAllocator<uint32_t>> line_starts_;  // and one past the text's end
+  std::vector<uint32_t> non_ascii_lines_;                        // ascending
+  uint32_t next_non_ascii_ = 0;  // the first of them not before the previous lookup's line
   // The line of the previous lookup.
   uint32_t line_ = 0;
   uint32_t line_start_ = 0;

@@ -2,7 +2,9 @@
 // Tokens of the lexer. Keywords (reserved and contextual) have kinds of their own so that the parser
 // compares kinds; every keyword kind is also an identifier name.
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "lib/js/ast.h"
@@ -195,6 +197,18 @@ inline bool is_contextual_word(TokenKind k) {
 inline bool is_identifier_name(TokenKind k) {
   return k == TokenKind::Identifier || is_keyword(k);
 }
+
+// A set of token kinds, tested with one table look-up.
+class TokenSet {
+ public:
+  constexpr TokenSet(std::initializer_list<TokenKind> kinds) {
+    for (TokenKind k : kinds) in_[static_cast<std::uint8_t>(k)] = true;
+  }
+  bool contains(TokenKind k) const { return in_[static_cast<std::uint8_t>(k)]; }
+
+ private:
+  std::array<bool, 256> in_{};
+};
 
 // The text of a punctuator or keyword kind ("=>", "typeof"); empty for the other kinds.
 std::string_view token_text(TokenKind kind);

@@ -1,17 +1,19 @@
 #pragma once
 // The generic depth-first traversal of the syntax tree.
 //
-// A pass derives from `Visitor` and overrides the visits it cares about. Every node struct `T` of
-// ast.h has a pair of members:
+// A pass `P` derives from `Visitor<P>` and declares (public, same signature) the visits it cares about.
+// Every node struct `T` of ast.h has a pair of members:
 //
-//   virtual void visit_<t>(T& node);   // the hook: by default it calls walk_<t>(node)
-//   void walk_<t>(T& node);            // the default walk: the node's children, in source order
+//   void visit_<t>(T& node);   // the hook: by default it calls walk_<t>(node)
+//   void walk_<t>(T& node);    // the default walk: the node's children, in source order
 //
-// An override does its work first and then calls `walk_<t>` to descend (or leaves it out to skip the
-// subtree, or does work after it as well). Structs that serve several kinds get one pair: `visit_function`
-// sees function declarations, function expressions, method values and default-exported functions (test
-// `node.kind`); `visit_class` sees class declarations, expressions and default-exported classes.
-// The names are in the list VANTLE_JS_VISIT_TYPES below.
+// The walk calls the hooks through the pass's own type, so a hook is an ordinary member function that the
+// compiler can inline: no virtual call per node. A hook does its work first and then calls `walk_<t>` to
+// descend (or leaves it out to skip the subtree, or does work after it as well). A hook declared with
+// another signature is not called (the default one is): keep the signatures exact. Structs that serve
+// several kinds get one pair: `visit_function` sees function declarations, function expressions, method
+// values and default-exported functions (test `node.kind`); `visit_class` sees class declarations,
+// expressions and default-exported classes. The names are in the list VANTLE_JS_VISIT_TYPES below.
 //
 // Expression slots. Wherever the grammar places an expression (statement expressions, `return`, `throw`,
 // `export default <expr>`, loop parts, the right side of `for-in/of`, `switch` tests, operands, callees,
@@ -22,7 +24,7 @@
 // the operand of TypeScript assertions, non-empty JSX expression containers, JSX spread children and
 // attributes, and the body expression of an arrow, which stands in an expression statement), the walk calls
 //
-//   virtual void visit_expression(Node*& slot);
+//   void visit_expression(Node*& slot);
 //
 // before anything else. The hook may store another expression in `slot`; the walk then descends into
 // whatever the slot holds afterwards. A JSX element or fragment that is a child of another JSX element or
@@ -50,11 +52,15 @@
 // `visit_<t>` on a node.
 //
 // Depth: every visit counts one level of recursion on the calling thread (shared by nested visitors, such
-// as a collector started from a hook). Beyond `kMaxDepth` levels the subtree is skipped and
-// `depth_exceeded()` becomes true for the visitor that met the limit. A level costs about 64 bytes of
-// stack (150 under the sanitizers), so the limit stays far below a thread's stack.
+// as a collector started from a hook). Beyond `kMaxVisitDepth` levels the subtree is skipped and
+// `depth_exceeded()` becomes true for the visitor that met the limit, as it does when the thread's stack is
+// nearly used up (util::stack_nearly_exhausted) before that. A level costs about 100 bytes of stack (a few
+// hundred under the sanitizers).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "lib/js/ast.h"
 
@@ -206,29 +212,89 @@ namespace vantle::js {
   X(TSExportAssignment, ts_export_assignment)                      \
   X(TSNamespaceExportDeclaration, ts_namespace_export_declaration)
 
+namespace visitor_detail {
+
+// The node structs without children: their default walk does nothing.
+template <class T>
+inline constexpr bool is_leaf = false;
+#define VANTLE_JS_LEAF(T) \
+  template <>             \
+  inline constexpr bool is_leaf<T> = true;
+VANTLE_JS_LEAF(EmptyStatement)
+VANTLE_JS_LEAF(DebuggerStatement)
+VANTLE_JS_LEAF(IdentifierReference)
+VANTLE_JS_LEAF(BindingIdentifier)
+VANTLE_JS_LEAF(IdentifierName)
+VANTLE_JS_LEAF(PrivateIdentifier)
+VANTLE_JS_LEAF(StringLiteral)
+VANTLE_JS_LEAF(NumericLiteral)
+VANTLE_JS_LEAF(BigIntLiteral)
+VANTLE_JS_LEAF(BooleanLiteral)
+VANTLE_JS_LEAF(NullLiteral)
+VANTLE_JS_LEAF(RegExpLiteral)
+VANTLE_JS_LEAF(TemplateElement)
+VANTLE_JS_LEAF(ThisExpression)
+VANTLE_JS_LEAF(Super)
+VANTLE_JS_LEAF(JSXIdentifier)
+VANTLE_JS_LEAF(JSXEmptyExpression)
+VANTLE_JS_LEAF(JSXText)
+VANTLE_JS_LEAF(TSKeywordType)
+#undef VANTLE_JS_LEAF
+
+}  // namespace visitor_detail
+
+// The address sanitizer gives every local of every hook inlined into the walk's dispatch its own guarded
+// stack slot, which made one level cost kilobytes: there each hook keeps a frame of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_JS_HOOK_OUT_OF_LINE [[gnu::noinline]]
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTLE_JS_HOOK_OUT_OF_LINE [[gnu::noinline]]
+#endif
+#endif
+#ifndef VANTLE_JS_HOOK_OUT_OF_LINE
+#define VANTLE_JS_HOOK_OUT_OF_LINE
+#endif
+
+// Levels of recursion allowed on one thread, across all visitors running on it.
+inline constexpr std::uint32_t kMaxVisitDepth = 10000;
+
+// This thread's count of the levels entered by all visitors.
+std::uint32_t& thread_visit_depth();
+
+template <class Pass>
 class Visitor {
  public:
-  // Levels of recursion allowed on one thread, across all visitors running on it.
-  static constexpr std::uint32_t kMaxDepth = 10000;
-
-  Visitor();
-  virtual ~Visitor() = default;
+  Visitor() : depth_(&thread_visit_depth()) {}
 
   // One statement or declaration (nullptr is ignored).
-  void walk_statement(Node* statement);
+  void walk_statement(Node* statement) { visit_node(statement); }
   // One expression slot: `visit_expression(slot)`, then the node the slot holds afterwards.
-  void walk_expression(Node*& slot);
+  void walk_expression(Node*& slot) {
+    if (slot == nullptr) return;
+    pass().visit_expression(slot);
+    visit_node(slot);
+  }
   // Any node, through its visit (nullptr is ignored). Not an expression slot.
-  void visit_node(Node* node);
+  void visit_node(Node* node) {
+    if (node == nullptr) return;
+    // A leaf whose hook the pass keeps costs only its depth check, not a call.
+    static constexpr auto kSkipped = skipped_kinds();
+    if (kSkipped[static_cast<std::size_t>(node->kind)]) {
+      if (*depth_ >= kMaxVisitDepth) depth_exceeded_ = true;
+      return;
+    }
+    enter(*node);
+  }
   void visit_node(Node& node) { visit_node(&node); }
 
   // The expression hook; the default does nothing.
-  virtual void visit_expression(Node*& /*slot*/) {}
+  void visit_expression(Node*& /*slot*/) {}
 
   bool depth_exceeded() const { return depth_exceeded_; }
 
 #define VANTLE_JS_VISIT_DECLARE(T, name) \
-  virtual void visit_##name(T& node) {   \
+  void visit_##name(T& node) {           \
     walk_##name(node);                   \
   }                                      \
   void walk_##name(T& node);
@@ -236,7 +302,7 @@ class Visitor {
 #undef VANTLE_JS_VISIT_DECLARE
 
  protected:
-  // Helpers for overrides that re-implement part of a walk.
+  // Helpers for hooks that re-implement part of a walk.
   void walk_optional_expression(Node*& slot) {
     if (slot != nullptr) walk_expression(slot);
   }
@@ -248,11 +314,36 @@ class Visitor {
   void visit_all(NodeList<T>& list) {
     for (T* item : list) visit_node(item);
   }
-  void walk_expressions(NodeList<Node>& list);
-  void walk_statements(NodeList<Node>& list);
+  void walk_expressions(NodeList<Node>& list) {
+    for (std::uint32_t i = 0; i < list.size(); ++i) walk_expression(list[i]);
+  }
+  void walk_statements(NodeList<Node>& list) {
+    for (std::uint32_t i = 0; i < list.size(); ++i) walk_statement(list[i]);
+  }
 
  private:
+  Pass& pass() {
+    return static_cast<Pass&>(*this);
+  }
+  // The pass's hook for a node's struct.
+#define VANTLE_JS_DISPATCH_TO(T, name)                \
+  VANTLE_JS_HOOK_OUT_OF_LINE void dispatch(T& node) { \
+    pass().visit_##name(node);                        \
+  }
+  VANTLE_JS_VISIT_TYPES(VANTLE_JS_DISPATCH_TO)
+#undef VANTLE_JS_DISPATCH_TO
   void walk_for_each(Node*& left, Node*& right, Node* body);  // `for-in` and `for-of`
+  // One level down, through the hook of the node's struct.
+  void enter(Node& node);
+  // Per node kind: whether a visit does nothing for this pass.
+  static constexpr auto skipped_kinds();
+#define VANTLE_JS_SKIPS(T, name)                                                 \
+  static constexpr bool skips(const T*) {                                        \
+    return visitor_detail::is_leaf<T> &&                                         \
+           std::is_same_v<decltype(&Pass::visit_##name), void (Visitor::*)(T&)>; \
+  }
+  VANTLE_JS_VISIT_TYPES(VANTLE_JS_SKIPS)
+#undef VANTLE_JS_SKIPS
 
   bool depth_exceeded_ = false;
   // This thread's shared depth counter, looked up once per visitor rather than on every node.
@@ -260,3 +351,5 @@ class Visitor {
 };
 
 }  // namespace vantle::js
+
+#include "lib/js/visitor_walks.h"  // IWYU pragma: export

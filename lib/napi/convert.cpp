@@ -78,6 +78,30 @@ class PropertyName {
   bool terminated_ = false;
 };
 
+// Room for UTF-16 code units on their way between the host and a text. Most texts are small source files,
+// so the room of this thread's last small text is kept for the next instead of allocated afresh; a huge
+// text's room is freed when it is done with. The host runs no script while the room is in use, so no
+// nested call can take it.
+class UnitRoom {
+ public:
+  explicit UnitRoom(std::size_t units) {
+    constexpr std::size_t kKeptUnits = std::size_t{1} << 15;
+    if (units > kKeptUnits) {
+      owned_.reset(new char16_t[units]);
+      data_ = owned_.get();
+      return;
+    }
+    thread_local std::unique_ptr<char16_t[]> kept;
+    if (!kept) kept.reset(new char16_t[kKeptUnits]);
+    data_ = kept.get();
+  }
+  char16_t* data() const { return data_; }
+
+ private:
+  std::unique_ptr<char16_t[]> owned_;
+  char16_t* data_;
+};
+
 }  // namespace
 
 HostResult<napi_valuetype> value_type(napi_env env, napi_value value) {
@@ -129,11 +153,11 @@ HostResult<std::string> js_to_string(napi_env env, napi_value value) {
   }
   // The host hands out a string's code units as they stand, where its UTF-8 writer goes one byte at a
   // time and needs a first pass to measure the text.
-  const std::unique_ptr<char16_t[]> buffer(new char16_t[units + 1]);
+  const UnitRoom buffer(units + 1);
   std::size_t copied = 0;
-  status = napi_get_value_string_utf16(env, value, buffer.get(), units + 1, &copied);
+  status = napi_get_value_string_utf16(env, value, buffer.data(), units + 1, &copied);
   if (status != napi_ok) return host_error(status, "Expected a string, got a value that could not be read");
-  return util::utf8_from_utf16(std::u16string_view(buffer.get(), copied));
+  return util::utf8_from_utf16(std::u16string_view(buffer.data(), copied));
 }
 
 HostResult<napi_value> make_host_string(napi_env env, std::string_view text) {
@@ -148,8 +172,8 @@ HostResult<napi_value> make_host_string(napi_env env, std::string_view text) {
   } else if (text.size() > kLongText) {
     status = napi_create_string_utf8(env, text.data(), text.size(), &value);
   } else {
-    const std::unique_ptr<char16_t[]> units(new char16_t[text.size()]);
-    status = napi_create_string_utf16(env, units.get(), util::utf16_from_utf8(text, units.get()), &value);
+    const UnitRoom units(text.size());
+    status = napi_create_string_utf16(env, units.data(), util::utf16_from_utf8(text, units.data()), &value);
   }
   if (status != napi_ok) return host_error(status, "Failed to turn a text into a host string");
   return value;

@@ -25,7 +25,7 @@ std::string print(const std::vector<DeclarationText>& declarations) {
 std::string print(const std::vector<Declaration>& declarations) {
   std::string out;
   for (const Declaration& d : declarations)
-    out += d.name + ":" + value_text(d.value) + (d.important ? "!;" : ";");
+    out += std::string(d.name) + ":" + value_text(d.value) + (d.important ? "!;" : ";");
   return out;
 }
 
@@ -54,7 +54,7 @@ Outcome lower_both_ways(const std::string& block, const std::optional<BrowserTar
   std::vector<DeclarationText> texts;
   for (const Declaration& d : declarations) {
     outcome.need = std::max(outcome.need, lowering_need(d, decisions, wide_colors));
-    texts.push_back({d.name, value_text(d.value), d.important});
+    texts.push_back({std::string(d.name), value_text(d.value), d.important});
   }
   LoweredDeclarations lowered = lower_declarations(texts, targets, wide_colors);
   outcome.changed = lowered.declarations != texts || !lowered.conditional.empty();

@@ -26,6 +26,21 @@ TEST(Printer, UnminifiedLayout) {
             "@font-face {\n  font-family: x;\n  src: url(a.woff);\n}\n");
 }
 
+// Twenty levels: deeper than the indentation that one append copies.
+TEST(Printer, DeepIndentation) {
+  constexpr int kDepth = 20;
+  std::string css, expected;
+  for (int level = 0; level < kDepth; ++level) {
+    css += "@media print{";
+    expected += std::string(2 * level, ' ') + "@media print {\n";
+  }
+  css += "a{b:c}" + std::string(kDepth, '}');
+  expected += std::string(2 * kDepth, ' ') + "a {\n" + std::string(2 * kDepth + 2, ' ') + "b: c;\n" +
+              std::string(2 * kDepth, ' ') + "}\n";
+  for (int level = kDepth - 1; level >= 0; --level) expected += std::string(2 * level, ' ') + "}\n";
+  EXPECT_EQ(compile(css).css, expected);
+}
+
 TEST(Printer, LicenceCommentsOnlyAtTheStart) {
   EXPECT_EQ(compile("/*! one */\n/*! two */ a{b:c}").css, "/*! one */\n/*! two */\na {\n  b: c;\n}\n");
   EXPECT_EQ(compile("/* plain */ /*! late */ a{b:c}").css, "a {\n  b: c;\n}\n");

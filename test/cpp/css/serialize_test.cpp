@@ -88,6 +88,14 @@ TEST(Serialize, NumberForm) {
       {"+1.0%", "+1.0%"},
       {"1.50px", "1.5px"},
       {"-2.0em", "-2.0em"},
+      // short decimals, and the first ones too long for six digits or six decimals
+      {"0.3", "0.3"},
+      {"0.875", "0.875"},
+      {"-123.456", "-123.456"},
+      {"12345.67", "12345.7"},
+      {"0.000123", "0.000123"},
+      {"0.0001234", "0.0001234"},
+      {"0.00012345678", "0.000123457"},
   };
   for (const auto& c : cases) EXPECT_EQ(rewrite(c.input), c.expected) << "input: " << c.input;
 }
@@ -119,6 +127,10 @@ TEST(Serialize, IdentifierForm) {
                                             "a\xEF\xBF\xBD"
                                             "b"},
                                            {"caf\xC3\xA9_-", "caf\xC3\xA9_-"},
+                                           // escapes inside, between and after runs of eight plain characters
+                                           {"abcdefgh:ijklmnopq.r", "abcdefgh\\:ijklmnopq\\.r"},
+                                           {"--0123456789abcdef!", "--0123456789abcdef\\!"},
+                                           {"-9abcdefghi\x01", "-\\39 abcdefghi\\1 "},
                                        });
 }
 

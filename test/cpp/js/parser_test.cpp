@@ -400,6 +400,53 @@ TEST(ParserTest, ErrorsGiveAnEmptyProgram) {
   EXPECT_TRUE(p.result.program->comments.empty());
 }
 
+// In scripts `-->` opens a comment at the start of a line or before the first token, and is an operator
+// elsewhere; `<!--` opens one anywhere.
+TEST(ParserTest, HtmlCommentsInScripts) {
+  struct Case {
+    const char* source;
+    std::uint32_t statements;
+    std::uint32_t comments;
+  };
+  const Case cases[] = {
+      {"-->x\n1", 1, 1}, {"#!x\n-->y\n1", 1, 1}, {"/**/-->x\n1", 1, 2}, {"a\n-->b\n", 1, 1},
+      {"a -->b", 1, 0},  {"a /**/-->b", 1, 1},   {"a <!--b\nc", 2, 1},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.source, script());
+    ASSERT_TRUE(p.ok()) << c.source << " -> " << p.result.errors[0].message;
+    EXPECT_EQ(p.result.program->body.size(), c.statements) << c.source;
+    EXPECT_EQ(p.result.program->comments.size(), c.comments) << c.source;
+  }
+  EXPECT_FALSE(Parsed("-->x", js()).ok());
+}
+
+// A token that fails to scan while the parser only looks ahead (arrow heads, `async x`, `let`) is still the
+// first error, with its own offset: the look-ahead does not rewind past it.
+TEST(ParserTest, ErrorsMetWhileLookingAhead) {
+  struct Case {
+    const char* source;
+    char type;
+    const char* message;
+    std::uint32_t offset;
+  };
+  const Case cases[] = {
+      {"(x) \"abc", 'm', "Unterminated string", 4},
+      {"async x \"abc", 'm', "Unterminated string", 8},
+      {"let \"abc", 's', "Unterminated string", 4},
+      {"f(a, (b, c) => 1, (d) \"", 'm', "Unterminated string", 22},
+      {"x = (y, z) \\u00", 'm', "Invalid Unicode escape", 11},
+      {"a ? (b) : \"c", 't', "Unterminated string", 10},
+      {"type T = (a) => `", 't', "Unterminated template", 16},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.source, type_named(c.type));
+    ASSERT_FALSE(p.ok()) << c.source;
+    EXPECT_EQ(p.result.errors[0].message, c.message) << c.source;
+    EXPECT_EQ(p.result.errors[0].offset, c.offset) << c.source;
+  }
+}
+
 TEST(ParserTest, BadInputIsAnError) {
   const std::string inputs[] = {
       std::string(100000, '('),

@@ -11,11 +11,11 @@ namespace {
 using testing::parse_snippet;
 
 // Collects the binding identifiers, identifier references and JSX identifiers of a tree, in order.
-class Names : public Visitor {
+class Names : public Visitor<Names> {
  public:
-  void visit_binding_identifier(BindingIdentifier& node) override { bindings.push_back(&node); }
-  void visit_identifier_reference(IdentifierReference& node) override { references.push_back(&node); }
-  void visit_jsx_identifier(JSXIdentifier& node) override { jsx.push_back(&node); }
+  void visit_binding_identifier(BindingIdentifier& node) { bindings.push_back(&node); }
+  void visit_identifier_reference(IdentifierReference& node) { references.push_back(&node); }
+  void visit_jsx_identifier(JSXIdentifier& node) { jsx.push_back(&node); }
   std::vector<BindingIdentifier*> bindings;
   std::vector<IdentifierReference*> references;
   std::vector<JSXIdentifier*> jsx;

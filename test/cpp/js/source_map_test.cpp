@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 #include "lib/js/code_writer.h"
@@ -113,17 +114,95 @@ TEST(SourceMap, LineIndexAndForwardCursorAnswerTheSameInAnyOrder) {
 }
 
 TEST(SourceMap, BuilderEncodesRelativeSegmentsAcrossLines) {
-  SourceMapBuilder builder;
-  uint32_t foo = builder.name_index("foo");
-  builder.add({0, 0}, {0, 0});
-  builder.add({0, 4}, {0, 6}, foo);
-  builder.add({0, 4}, {9, 9});  // same generated position: dropped
-  builder.add({2, 1}, {7, 7});  // replaced by the named one that follows
-  builder.add({2, 1}, {1, 2}, builder.name_index("bar"));
-  builder.add({2, 5}, {1, 0}, builder.name_index("foo"));
+  // Names are the source's own text at their offsets.
+  SourceMapBuilder builder("foo\n\tbar(foo)\n");
+  builder.add({0, 0}, 0);
+  builder.add({0, 4}, 5, 3);  // bar
+  builder.add({0, 4}, 0);     // same generated position: dropped
+  builder.add({2, 1}, 9);     // replaced by the named one that follows
+  builder.add({2, 1}, 0, 3);  // foo
+  builder.add({2, 5}, 9, 3);
   SourceMap map = std::move(builder).finish("a.js", std::nullopt);
-  EXPECT_EQ(map.mappings, "AAAA,IAAMA;;CACJC,IAAFD");
-  EXPECT_EQ(map.names, (NameList{"foo", "bar"}));
+  EXPECT_EQ(map.mappings_text(), "AAAA,IACCA;;CADDC,IACKA");
+  EXPECT_EQ(map.names, (std::vector<std::string_view>{"bar", "foo"}));
+}
+
+// The segments of a mappings text as absolute numbers: generated line and column, original line and column,
+// name index or -1.
+std::vector<std::array<int64_t, 5>> decode_mappings(std::string_view text) {
+  std::vector<std::array<int64_t, 5>> segments;
+  std::array<int64_t, 5> at{0, 0, 0, 0, -1};
+  int64_t name = 0;
+  size_t i = 0;
+  auto read_vlq = [&] {
+    uint64_t value = 0;
+    for (int shift = 0;; shift += 5) {
+      uint64_t digit = std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                           .find(text[i++]);
+      value |= (digit & 31) << shift;
+      if (!(digit & 32)) break;
+    }
+    return value & 1 ? -static_cast<int64_t>(value >> 1) : static_cast<int64_t>(value >> 1);
+  };
+  while (i < text.size()) {
+    if (text[i] == ';') {
+      ++at[0];
+      at[1] = 0;
+      ++i;
+      continue;
+    }
+    if (text[i] == ',') ++i;
+    at[1] += read_vlq();
+    EXPECT_EQ(read_vlq(), 0);  // the only source
+    at[2] += read_vlq();
+    at[3] += read_vlq();
+    at[4] = -1;
+    if (i < text.size() && text[i] != ',' && text[i] != ';') at[4] = name += read_vlq();
+    segments.push_back(at);
+  }
+  return segments;
+}
+
+TEST(SourceMap, BuilderKeepsOneMappingAPositionAcrossItsBatches) {
+  // Several batches of mappings, with repeated generated positions (some replaced by a named mapping)
+  // at every distance from a batch's edge, lines skipped and original positions going back and forth.
+  std::string source;
+  for (int line = 0; line < 40; ++line) source += "alpha beta é gamma\r\n";
+  struct Expected {
+    std::array<int64_t, 4> position;
+    std::string_view name;
+  };
+  std::vector<Expected> expected;
+  SourceMapBuilder builder(source);
+  LineIndex lines(source);
+  TextPosition generated{0, 0};
+  for (uint32_t i = 0; i < 1500; ++i) {
+    uint32_t offset = (i * 37) % static_cast<uint32_t>(source.size() - 8);
+    while ((static_cast<unsigned char>(source[offset]) & 0xC0) == 0x80 || source[offset] == '\n') ++offset;
+    std::string_view name = i % 2 == 0 ? std::string_view(source).substr(offset, 4) : std::string_view();
+    builder.add(generated, offset, name.size());
+    TextPosition original = lines.position(offset);
+    Expected mapping{{generated.line, generated.column, original.line, original.column}, name};
+    if (expected.empty() || expected.back().position[0] != generated.line ||
+        expected.back().position[1] != generated.column) {
+      expected.push_back(mapping);
+    } else if (expected.back().name.empty() && !name.empty()) {
+      expected.back() = mapping;
+    }
+    if (i % 3 == 1) continue;  // the next mapping has the same generated position
+    if (i % 11 == 0) generated = {generated.line + 1 + i % 3, 0};
+    generated.column += 1 + i % 4;
+  }
+  SourceMap map = std::move(builder).finish("a.js", std::nullopt);
+  std::vector<std::array<int64_t, 5>> segments = decode_mappings(map.mappings_text());
+  ASSERT_EQ(segments.size(), expected.size());
+  for (size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_EQ((std::array<int64_t, 4>{segments[i][0], segments[i][1], segments[i][2], segments[i][3]}),
+              expected[i].position)
+        << i;
+    std::string_view name = segments[i][4] < 0 ? std::string_view() : map.names.at(segments[i][4]);
+    EXPECT_EQ(name, expected[i].name) << i;
+  }
 }
 
 TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
@@ -131,7 +210,7 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
   map.names = {"a", "b\"c"};
   map.sources = {"C:\\src\\app.tsx"};
   map.sources_content = {std::string_view("x\t\"/é\x01\x1f\b\f\r\n\x7f")};
-  map.mappings = "AAAA";
+  map.mappings = {'A', 'A', 'A', 'A'};
   EXPECT_EQ(source_map_json(map),
             "{\"version\":3,\"names\":[\"a\",\"b\\\"c\"],\"sources\":[\"C:\\\\src\\\\app.tsx\"],"
             "\"sourcesContent\":[\"x\\t\\\"/é\\u0001\\u001f\\b\\f\\r\\n\x7f\"],\"mappings\":\"AAAA\"}");
@@ -143,23 +222,26 @@ TEST(SourceMap, JsonHasFixedMembersAndEscapesOnlyWhatJsonNeeds) {
 }
 
 TEST(SourceMap, JsonEscapesAtEveryPositionOfAWord) {
-  // Each escaped byte at every position of a 20-byte text, so that both the word-wise and the byte-wise
-  // part meet it; the filler holds the bytes next to them in value, which stay as they are.
+  // Each escaped byte at every position of texts as long as the whole and the partial steps that the
+  // writer takes them in, a short name's, and around them; the filler holds the bytes next to them in
+  // value, which stay as they are.
   const std::string filler = " !#[]\x7f\x80\xff";
   struct Case {
     char byte;
     const char* escaped;
   };
   for (Case c : {Case{'\0', "\\u0000"}, {'\x1f', "\\u001f"}, {'\n', "\\n"}, {'"', "\\\""}, {'\\', "\\\\"}}) {
-    for (size_t at = 0; at < 20; ++at) {
-      std::string text;
-      for (size_t i = 0; i < 20; ++i) text += filler[i % filler.size()];
-      std::string expected = "x\"";
-      expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
-      text[at] = c.byte;
-      std::string out = "x";
-      append_json_string(out, text);
-      EXPECT_EQ(out, expected) << int(c.byte) << " at " << at;
+    for (size_t length : {1, 15, 16, 17, 20, 31, 32, 33, 47, 48, 49, 64}) {
+      for (size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+        std::string expected = "x\"";
+        expected.append(text, 0, at).append(c.escaped).append(text, at + 1).push_back('"');
+        text[at] = c.byte;
+        std::string out = "x";
+        append_json_string(out, text);
+        EXPECT_EQ(out, expected) << int(c.byte) << " at " << at << " of " << length;
+      }
     }
   }
   std::string out;
@@ -227,7 +309,7 @@ TEST(CodeWriter, TracksGeneratedUtf16ColumnsAndLines) {
   EXPECT_EQ(writer.position().column, 2u);
   writer.map(2, "urc");
   SourceMap map = std::move(writer).take_map("f.js", "source");
-  EXPECT_EQ(map.mappings, ";;;;EAAEA");
+  EXPECT_EQ(map.mappings_text(), ";;;;EAAEA");
 }
 
 TEST(CodeWriter, ShortTextsCountALineBreakOrCharacterAtAnyPosition) {

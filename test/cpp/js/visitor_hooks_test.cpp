@@ -17,10 +17,10 @@ std::string text_of(const std::string& source, const Node& node) {
 }
 
 // Records the source text of every expression slot, in the order the hook fires.
-class SlotRecorder : public Visitor {
+class SlotRecorder : public Visitor<SlotRecorder> {
  public:
   explicit SlotRecorder(const std::string& source) : source_(source) {}
-  void visit_expression(Node*& slot) override { seen.push_back(text_of(source_, *slot)); }
+  void visit_expression(Node*& slot) { seen.push_back(text_of(source_, *slot)); }
   std::vector<std::string> seen;
 
  private:
@@ -86,18 +86,18 @@ const SlotCase kSlotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Traversal, ExpressionSlots, ::testing::ValuesIn(kSlotCases));
 
 // Replaces `X.vantle = ...` assignments by a marker literal, as a collecting pass does.
-class Replacer : public Visitor {
+class Replacer : public Visitor<Replacer> {
  public:
   explicit Replacer(util::Arena& arena) : arena_(arena) {}
 
-  void visit_expression(Node*& slot) override {
+  void visit_expression(Node*& slot) {
     if (slot->kind != NodeKind::AssignmentExpression) return;
     auto* marker = arena_.make<StringLiteral>(NodeKind::StringLiteral, slot->start, slot->end);
     marker->value = "marker";
     slot = marker;
   }
-  void visit_string_literal(StringLiteral& node) override { literals.push_back(std::string(node.value)); }
-  void visit_function(Function& node) override {
+  void visit_string_literal(StringLiteral& node) { literals.push_back(std::string(node.value)); }
+  void visit_function(Function& node) {
     ++functions;
     walk_function(node);
   }
@@ -120,14 +120,14 @@ TEST(Traversal, WalksTheReplacementInsteadOfTheReplacedExpression) {
 }
 
 // Edits the children of JSX in expression position, the way a strip pass does.
-class ChildStripper : public Visitor {
+class ChildStripper : public Visitor<ChildStripper> {
  public:
-  void visit_expression(Node*& slot) override {
+  void visit_expression(Node*& slot) {
     if (slot->kind == NodeKind::JSXElement)
       slot->as<JSXElement>()->children.retain(
           [](Node* child) { return child->kind != NodeKind::JSXElement; });
   }
-  void visit_jsx_element(JSXElement& node) override {
+  void visit_jsx_element(JSXElement& node) {
     ++elements;
     walk_jsx_element(node);
   }
@@ -143,29 +143,29 @@ TEST(Traversal, WalksTheEditedChildrenList) {
 }
 
 // Counts the hooks a transform relies on.
-class HookCounter : public Visitor {
+class HookCounter : public Visitor<HookCounter> {
  public:
-  void visit_function(Function& node) override {
+  void visit_function(Function& node) {
     (node.body != nullptr ? with_body : without_body)++;
     walk_function(node);
   }
-  void visit_arrow_function(ArrowFunctionExpression& node) override {
+  void visit_arrow_function(ArrowFunctionExpression& node) {
     ++arrows;
     walk_arrow_function(node);
   }
-  void visit_class(Class& node) override {
+  void visit_class(Class& node) {
     ++classes;
     walk_class(node);
   }
-  void visit_variable_declaration(VariableDeclaration& node) override {
+  void visit_variable_declaration(VariableDeclaration& node) {
     ++declarations;
     walk_variable_declaration(node);
   }
-  void visit_import_declaration(ImportDeclaration& node) override {
+  void visit_import_declaration(ImportDeclaration& node) {
     ++imports;
     walk_import_declaration(node);
   }
-  void visit_jsx_attribute(JSXAttribute& node) override {
+  void visit_jsx_attribute(JSXAttribute& node) {
     ++attributes;
     walk_jsx_attribute(node);
   }
@@ -204,6 +204,9 @@ TEST(Traversal, ExportDefaultFunctionsAndClassesGoToTheirHooks) {
   }
 }
 
+// A pass without hooks: the default walk alone.
+class PlainWalk : public Visitor<PlainWalk> {};
+
 // A chain of `depth` parenthesised expressions around an identifier, built by hand.
 Node* nested_parentheses(util::Arena& arena, int depth) {
   Node* inner = arena.make<IdentifierReference>(NodeKind::IdentifierReference, 0, 1);
@@ -219,22 +222,46 @@ Node* nested_parentheses(util::Arena& arena, int depth) {
 TEST(Traversal, StopsAtTheDepthLimitWithoutOverflowing) {
   util::Arena arena;
   Node* deep = nested_parentheses(arena, 1'000'000);
-  Visitor visitor;
+  PlainWalk visitor;
   visitor.walk_expression(deep);
   EXPECT_TRUE(visitor.depth_exceeded());
 
   Node* shallow = nested_parentheses(arena, 100);
-  Visitor fresh;
+  PlainWalk fresh;
   fresh.walk_expression(shallow);
   EXPECT_FALSE(fresh.depth_exceeded());
 }
 
+// Counts the identifier references it reaches: a leaf the walk must call, where PlainWalk's is skipped.
+class ReferenceCounter : public Visitor<ReferenceCounter> {
+ public:
+  void visit_identifier_reference(IdentifierReference&) { ++references; }
+  int references = 0;
+};
+
+// The innermost identifier stands one level below its parentheses: at the limit it is the level too many,
+// whether the pass has a hook for it or not.
+TEST(Traversal, TheDepthLimitCountsTheLeafLevel) {
+  util::Arena arena;
+  for (std::uint32_t depth : {kMaxVisitDepth - 1, kMaxVisitDepth}) {
+    Node* chain = nested_parentheses(arena, static_cast<int>(depth));
+    bool over = depth == kMaxVisitDepth;
+    PlainWalk plain;
+    plain.walk_expression(chain);
+    EXPECT_EQ(plain.depth_exceeded(), over) << depth;
+    ReferenceCounter counter;
+    counter.walk_expression(chain);
+    EXPECT_EQ(counter.depth_exceeded(), over) << depth;
+    EXPECT_EQ(counter.references, over ? 0 : 1) << depth;
+  }
+}
+
 // A visitor started from a hook shares the depth budget of the walk that started it.
-class NestedStarter : public Visitor {
+class NestedStarter : public Visitor<NestedStarter> {
  public:
   explicit NestedStarter(Node* inner) : inner_(inner) {}
-  void visit_identifier_reference(IdentifierReference&) override {
-    Visitor nested;
+  void visit_identifier_reference(IdentifierReference&) {
+    PlainWalk nested;
     nested.walk_expression(inner_);
     nested_exceeded = nested.depth_exceeded();
   }
@@ -246,7 +273,7 @@ class NestedStarter : public Visitor {
 
 TEST(Traversal, NestedVisitorsShareTheDepthBudget) {
   util::Arena arena;
-  Node* outer = nested_parentheses(arena, Visitor::kMaxDepth - 50);
+  Node* outer = nested_parentheses(arena, kMaxVisitDepth - 50);
   Node* inner = nested_parentheses(arena, 100);
   NestedStarter starter(inner);
   starter.walk_expression(outer);

@@ -24,10 +24,10 @@ constexpr std::size_t kKindCount = 0
 #undef VANTLE_JS_COUNT
     ;
 
-class KindCounter : public Visitor {
+class KindCounter : public Visitor<KindCounter> {
  public:
 #define VANTLE_JS_COUNTING_VISIT(T, name) \
-  void visit_##name(T& node) override {   \
+  void visit_##name(T& node) {            \
     note(node);                           \
     walk_##name(node);                    \
   }

@@ -82,21 +82,61 @@ TEST_F(StylesheetFileTest, TimestampSuffixFromTheClock) {
   EXPECT_TRUE(digits.size() == 13 && is_made_of(digits, "0123456789", 13)) << now;
 }
 
-TEST_F(StylesheetFileTest, WritesTheJoinedTextsAndTruncates) {
+TEST(JoinCompiledCss, JoinsWithNewlinesAndNoFinalNewline) {
+  EXPECT_EQ(join_compiled_css({".a{}\n", ".b{}\n"}), ".a{}\n\n.b{}\n");
+  EXPECT_EQ(join_compiled_css({"", ""}), "\n");
+  EXPECT_EQ(join_compiled_css({".a{}"}), ".a{}");
+}
+
+TEST_F(StylesheetFileTest, RewritesAnExistingFileToExactlyTheNewText) {
   const std::string dir = dir_.string();
   std::ofstream(dir_ / "x.css") << std::string(100, 'z');
-  write_css_file(dir, "x.css", {".a{}\n", ".b{}\n"});
-  EXPECT_EQ(read_file(dir_ / "x.css"), ".a{}\n\n.b{}\n");
-  write_css_file(dir + "/", "x.css", {"", ""});  // a doubled separator names the same file
+  // Shorter, then longer, then equal in length, then empty: no byte of an earlier content survives.
+  for (const std::string& css :
+       {std::string("abc"), std::string(150, 'y'), std::string(150, 'w'), std::string()}) {
+    write_css_file(dir, "x.css", css);
+    EXPECT_EQ(read_file(dir_ / "x.css"), css);
+  }
+  write_css_file(dir + "/", "x.css", "\n");  // a doubled separator names the same file
   EXPECT_EQ(read_file(dir_ / "x.css"), "\n");
-  write_css_file(dir, "x.css", {""});
-  EXPECT_EQ(read_file(dir_ / "x.css"), "");
+  write_css_file(dir, "new.css", "a");
+  EXPECT_EQ(read_file(dir_ / "new.css"), "a");
   EXPECT_TRUE(take_log_entries().empty());
+}
+
+TEST_F(StylesheetFileTest, RewritingWithNothingStillMarksTheFileChanged) {
+  const fs::path file = dir_ / "x.css";
+  std::ofstream{file};
+  const auto long_ago = fs::last_write_time(file) - std::chrono::hours(24);
+  fs::last_write_time(file, long_ago);
+  write_css_file(dir_.string(), "x.css", "");
+  EXPECT_GT(fs::last_write_time(file), long_ago);
+  EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+// Accepts two bytes, then fails as a full disk does.
+ssize_t write_two_then_fail(int fd, const void* data, size_t size) {
+  if (::lseek(fd, 0, SEEK_CUR) >= 2) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, std::min<size_t>(size, 2));
+}
+
+TEST_F(StylesheetFileTest, FailedRewriteLeavesOnlyWhatWasWritten) {
+  std::ofstream(dir_ / "x.css") << std::string(100, 'z');
+  write_css_file(dir_.string(), "x.css", "abcdef", write_two_then_fail);
+  EXPECT_EQ(read_file(dir_ / "x.css"), "ab");
+  const auto logs = take_log_entries();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_TRUE(logs[0].message.starts_with("Failed to write CSS to file: " + (dir_ / "x.css").string() +
+                                          ", reason: Os {\n    code: 28,\n    kind: StorageFull,\n"))
+      << logs[0].message;
 }
 
 TEST_F(StylesheetFileTest, MissingDirectoryIsLoggedWithTheOsReason) {
   const std::string missing = (dir_ / "missing").string();
-  write_css_file(missing, "x.css", {"a"});
+  write_css_file(missing, "x.css", "a");
   const auto logs = take_log_entries();
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].level, "error");
@@ -107,7 +147,7 @@ TEST_F(StylesheetFileTest, MissingDirectoryIsLoggedWithTheOsReason) {
 
 TEST_F(StylesheetFileTest, NulByteInThePathIsRefusedNotCut) {
   const std::string dir = dir_.string() + std::string("\0", 1) + "x";
-  write_css_file(dir, "x.css", {"a"});
+  write_css_file(dir, "x.css", "a");
   const auto logs = take_log_entries();
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_NE(logs[0].message.find("reason: Error {\n    kind: InvalidInput,\n"), std::string::npos);
@@ -116,7 +156,7 @@ TEST_F(StylesheetFileTest, NulByteInThePathIsRefusedNotCut) {
 
 TEST_F(StylesheetFileTest, FailedWriteIsLoggedWithTheFullPath) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  write_css_file("/dev", "full", {"a"});
+  write_css_file("/dev", "full", "a");
   const auto logs = take_log_entries();
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].message.rfind("Failed to write CSS to file: /dev/full, reason: Os {\n    code: 28,\n"
