@@ -1,6 +1,4 @@
 // Expressions, patterns, literals and the parentheses that precedence and grammar need.
-#include <charconv>
-
 #include "lib/js/printer_internal.h"
 
 namespace vantle::js {
@@ -213,17 +211,6 @@ void Printer::array_like(const Node* node, const NodeList<Node>& elements) {
   closing(node, ']');
 }
 
-static void number(Printer& p, const NumericLiteral* literal) {
-  p.begin(literal);
-  if (!literal->raw.empty()) {
-    p.text(literal->raw);
-    return;
-  }
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, literal->value);
-  p.text(std::string_view(buffer, result.ptr - buffer));
-}
-
 // Writes a prefix operator, keeping `- -x`, `+ +x`, `- --x` apart.
 static void prefix_operator(Printer& p, std::string_view op) {
   char last = p.out_.last_char();
@@ -232,7 +219,7 @@ static void prefix_operator(Printer& p, std::string_view op) {
 }
 
 void Printer::expression(const Node* node, Level level, unsigned flags) {
-  // Names and strings, most of what is printed, need no parentheses and add no level below their own:
+  // Names and literals, most of what is printed, need no parentheses and add no level below their own:
   // they skip the nesting count (the depth limit looks at them here) and the frame of the other
   // expressions; chains, the next most common, go straight to their printers.
   if (depth_ >= kMaxPrintDepth) {
@@ -245,6 +232,12 @@ void Printer::expression(const Node* node, Level level, unsigned flags) {
       return;
     case NodeKind::StringLiteral:
       string_literal(node->as<StringLiteral>());
+      return;
+    case NodeKind::NumericLiteral:
+    case NodeKind::BooleanLiteral:
+    case NodeKind::NullLiteral:
+    case NodeKind::ThisExpression:
+      atom(node);
       return;
     // The chains count their own level.
     case NodeKind::BinaryExpression:
@@ -274,21 +267,6 @@ void Printer::composite_expression(const Node* node, Level level, unsigned flags
     if (wrap) out_.write_char(')');
   };
   switch (node->kind) {
-    case NodeKind::NumericLiteral:
-      number(*this, node->as<NumericLiteral>());
-      return;
-    case NodeKind::BooleanLiteral:
-      begin(node);
-      text(node->as<BooleanLiteral>()->value ? "true" : "false");
-      return;
-    case NodeKind::NullLiteral:
-      begin(node);
-      text("null");
-      return;
-    case NodeKind::ThisExpression:
-      begin(node);
-      text("this");
-      return;
     case NodeKind::BigIntLiteral:
       begin(node);
       text(node->as<BigIntLiteral>()->raw);

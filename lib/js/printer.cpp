@@ -1,6 +1,7 @@
 #include "lib/js/printer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "lib/js/byte_scan.h"
 #include "lib/js/printer_internal.h"
@@ -144,6 +145,32 @@ void Printer::private_name(const Node* node, std::string_view text) {
 void Printer::substitution_end(const Node* template_node, const TemplateElement* next) {
   if (template_node->end > template_node->start) flush_comments(next->start);
   out_.write_char('}');
+}
+
+void Printer::atom(const Node* node) {
+  begin(node);
+  switch (node->kind) {
+    case NodeKind::NumericLiteral: {
+      auto* literal = node->as<NumericLiteral>();
+      if (!literal->raw.empty()) {
+        text(literal->raw);
+        return;
+      }
+      char buffer[32];
+      auto result = std::to_chars(buffer, buffer + sizeof buffer, literal->value);
+      text(std::string_view(buffer, result.ptr - buffer));
+      return;
+    }
+    case NodeKind::BooleanLiteral:
+      text(node->as<BooleanLiteral>()->value ? "true" : "false");
+      return;
+    case NodeKind::NullLiteral:
+      text("null");
+      return;
+    default:
+      text("this");
+      return;
+  }
 }
 
 void Printer::string_literal(const StringLiteral* literal) {

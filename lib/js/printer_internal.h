@@ -91,6 +91,7 @@ class Printer {
   void name(const Node* node, std::string_view name);
   void private_name(const Node* node, std::string_view name);  // `#name`
   void string_literal(const StringLiteral* literal);
+  void atom(const Node* node);  // a number, `true`, `false`, `null` or `this`
   // Comments before the node's last byte, then `bracket`.
   void closing(const Node* node, char bracket) {
     if (node->end > node->start) begin_at(node->end - 1);
