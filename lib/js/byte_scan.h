@@ -80,12 +80,6 @@ inline size_t find_line_break_or_non_ascii(const char* text, size_t i, size_t si
                                       [](unsigned char c) { return c >= 0x80 || c == '\n' || c == '\r'; });
 }
 
-// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
-inline uint64_t json_escape_marks(uint64_t word) {
-  using namespace byte_scan_detail;
-  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
-}
-
 // Bit n set for byte n of the sixteen at `p` when a JSON string must escape it: control characters, '"',
 // '\\'.
 inline unsigned json_escapes16(const char* p) {
