@@ -51,6 +51,12 @@ constexpr bool is_ascii_identifier_part(unsigned char c) {
 }
 }  // namespace byte_scan_detail
 
+// Marks (see above) of the bytes of a word that a JSON string must escape: control characters, '"', '\\'.
+inline uint64_t json_escape_marks(uint64_t word) {
+  using namespace byte_scan_detail;
+  return bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\');
+}
+
 // Marks (see above) of the bytes of a word that are non-ASCII, LF or CR.
 inline uint64_t line_break_or_non_ascii_marks(uint64_t word) {
   using namespace byte_scan_detail;
