@@ -1,8 +1,8 @@
 #include "lib/util/siphash.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 
 namespace vantle::util {
 namespace {
@@ -64,8 +64,9 @@ std::uint64_t hash_joined(std::string_view body, std::string_view tail, SipKey k
   }
   char rest[16];
   std::size_t rest_size = body.size() - full;
-  std::memcpy(rest, body.data() + full, rest_size);
-  std::memcpy(rest + rest_size, tail.data(), tail.size());
+  // Copied by std::copy_n, which takes the null data of an empty view, where memcpy may not.
+  std::copy_n(body.data() + full, rest_size, rest);
+  std::copy_n(tail.data(), tail.size(), rest + rest_size);
   rest_size += tail.size();
   std::size_t offset = 0;
   if (rest_size >= 8) {
