@@ -46,10 +46,13 @@ constexpr auto Visitor<Pass>::skipped_kinds() {
 // Dispatch on the node kind to the pass's hook for the node's struct.
 template <class Pass>
 void Visitor<Pass>::enter(Node& node) {
-  // The stack is looked at on every sixteenth level only: sixteen frames take far less than the room the
-  // check keeps free. Sanitizer builds have frames several times larger, so the level count alone is not
-  // enough there.
-  if (*depth_ >= kMaxVisitDepth || (*depth_ % 16 == 0 && util::stack_nearly_exhausted())) {
+  // The stack is looked at on every sixteenth level past the first few hundred only: those levels take far
+  // less than the room the check keeps free, even with a sanitizer build's frames, several times larger,
+  // and real trees seldom reach them, so the walk of a typical file makes no check at all.
+  constexpr std::uint32_t kUncheckedLevels = 256;
+  std::uint32_t depth = *depth_;
+  if (depth >= kMaxVisitDepth ||
+      (depth >= kUncheckedLevels && depth % 16 == 0 && util::stack_nearly_exhausted())) {
     depth_exceeded_ = true;
     return;
   }

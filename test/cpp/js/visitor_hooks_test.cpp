@@ -1,5 +1,6 @@
 // Where the traversal's hooks fire, and what happens after a hook replaces or edits a node.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -254,6 +255,31 @@ TEST(Traversal, TheDepthLimitCountsTheLeafLevel) {
     EXPECT_EQ(counter.depth_exceeded(), over) << depth;
     EXPECT_EQ(counter.references, over ? 0 : 1) << depth;
   }
+}
+
+// On a thread with a small stack the walk stops before the level limit, where the stack runs short: a
+// chain well within the limit, on a stack too small for it, is skipped instead of overflowing.
+TEST(Traversal, StopsWhereTheThreadsStackRunsShort) {
+  util::Arena arena;
+  struct Run {
+    Node* chain;
+    bool exceeded = false;
+  } run{nested_parentheses(arena, static_cast<int>(kMaxVisitDepth) - 100)};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 600 * 1024);
+  pthread_t thread;
+  auto walk = [](void* argument) -> void* {
+    auto& r = *static_cast<Run*>(argument);
+    PlainWalk visitor;
+    visitor.walk_expression(r.chain);
+    r.exceeded = visitor.depth_exceeded();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, walk, &run), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_TRUE(run.exceeded);
 }
 
 // A visitor started from a hook shares the depth budget of the walk that started it.
