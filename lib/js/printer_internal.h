@@ -190,6 +190,7 @@ class Printer {
 
  private:
   void print_line_end_comments(SourceOffset before);
+  // Every expression but names, literals and chains, which `expression` prints itself or sends on.
   void composite_expression(const Node* node, Level level, unsigned flags);
   // Maps the name's start `at` (inside `node`) with the name.
   void map_name(SourceOffset at, const Node* node, std::string_view text) {
